@@ -1,0 +1,20 @@
+# The README's two commands, over the CMake presets.
+.PHONY: play test test-asan build deps
+
+JOBS ?= $(shell nproc)
+
+deps:
+	@scripts/install-deps
+
+build-%: deps
+	@cmake --preset $* >/dev/null
+	@cmake --build --preset $* -j $(JOBS)
+
+play: build-default
+	@build/default/laneshift
+
+test: build-default
+	@ctest --preset default -j $(JOBS)
+
+test-asan: build-asan
+	@ctest --preset asan -j $(JOBS)

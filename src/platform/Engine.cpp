@@ -1,0 +1,64 @@
+#include "platform/Engine.hpp"
+
+#include "platform/Statics.hpp"
+
+namespace laneshift {
+
+Engine::Engine(std::unique_ptr<Preferences> prefs)
+    : prefs_(prefs ? std::move(prefs) : std::make_unique<MemoryPreferences>()),
+      scene_(std::make_unique<Scene>(*this)) {
+    resetStatics();
+}
+
+Engine::~Engine() { scene_->unload(); }
+
+void Engine::setScene(std::unique_ptr<Scene> scene) {
+    scene_->unload();
+    scheduler_.clear();
+    scene_ = std::move(scene);
+    scene_->awaken();
+}
+
+// The frame, in this order:
+//   1. deliver the services' events and result callbacks that arrived since the last frame;
+//   2. start the components created since the last frame (onStart);
+//   3. physics: while game time holds a fixed step, onPhysicsStep, forces, one world step, then
+//      contact and trigger events;
+//   4. input: this frame's pointer and key changes; a press on a button belongs to the button,
+//      otherwise a release calls the scene's pointer-release binding;
+//   5. onFrame of every active, started component, in scene order;
+//   6. routines and delayed calls that have come due;
+//   7. animation;
+//   8. end of frame: destroy what was destroyed, swap in a pending scene, or quit.
+void Engine::frame(double unscaledSeconds) {
+    time_.beginFrame(unscaledSeconds);
+    timers_.run(time_.unscaledTime());
+    scene_->startPending();
+    stepPhysics();
+    handleInput();
+    scene_->forEachFrame();
+    scheduler_.run(time_.gameTime(), [this](Handle h) { return components_.get(h); });
+    endFrame();
+}
+
+void Engine::stepPhysics() {
+    while (time_.physicsStepDue()) {
+        scene_->forEachPhysicsStep();
+        time_.completePhysicsStep();
+    }
+}
+
+void Engine::handleInput() {
+    input_.beginFrame();
+    if (input_.pointerReleased() && scene_->pointerRelease) scene_->pointerRelease->invoke(*this);
+}
+
+void Engine::endFrame() {
+    scene_->destroyPending();
+    if (quitRequested_ && !finished_) {
+        scene_->quit();
+        finished_ = true;
+    }
+}
+
+}  // namespace laneshift

@@ -1,0 +1,38 @@
+#include "platform/FieldCodec.hpp"
+
+#include <charconv>
+
+#include "platform/Object.hpp"
+
+namespace laneshift {
+
+Json floatJson(float value) {
+    // The shortest text for the float, read back as a double, prints the same way.
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    double shortest = 0;
+    std::from_chars(buffer, result.ptr, shortest);
+    return shortest;
+}
+
+Component* findComponent(const Object* object, bool (*matches)(const Component*)) {
+    if (!object) return nullptr;
+    for (const auto& c : object->components())
+        if (matches(c.get())) return c.get();
+    return nullptr;
+}
+
+void FieldCodec<Color32>::read(Color32& value, const Json& json, FieldReader& reader) {
+    const char* expected = "an array of 4 integers from 0 to 255";
+    if (!json.is_array() || json.size() != 4) reader.fail(expected);
+    std::uint8_t channels[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!json[i].is_number_integer()) reader.fail(expected);
+        const auto v = json[i].get<std::int64_t>();
+        if (v < 0 || v > 255) reader.fail(expected);
+        channels[i] = static_cast<std::uint8_t>(v);
+    }
+    value = {channels[0], channels[1], channels[2], channels[3]};
+}
+
+}  // namespace laneshift

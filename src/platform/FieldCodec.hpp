@@ -1,0 +1,177 @@
+#pragma once
+
+#include <concepts>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/Types.hpp"
+
+namespace laneshift {
+
+class Object;
+class Component;
+using Json = nlohmann::json;
+
+// The report's text for a float: the shortest decimal that reads back as the same float.
+Json floatJson(float value);
+
+// What a field's codec needs from the scene loader while reading a value.
+class FieldReader {
+public:
+    virtual ~FieldReader() = default;
+    // Ends the load with "what was expected" at the current JSON path.
+    [[noreturn]] virtual void fail(const std::string& expected) = 0;
+    // Resolves an object path once every object exists; `assign` returns an error text or "".
+    virtual void resolveObject(const std::string& path,
+                               std::function<std::string(Object*)> assign) = 0;
+    // Descends into an array element, so errors name it.
+    virtual void enter(std::size_t index) = 0;
+    virtual void leave() = 0;
+};
+
+// What a field's codec needs from the report while writing a value.
+class FieldWriter {
+public:
+    virtual ~FieldWriter() = default;
+    virtual Json object(const Object* object) = 0;
+};
+
+// The first component on `object` that `matches` accepts, or nullptr.
+Component* findComponent(const Object* object, bool (*matches)(const Component*));
+
+// How one kind of field is read from a scene file and written to the report.
+template <class T>
+struct FieldCodec;
+
+template <>
+struct FieldCodec<std::int32_t> {
+    static constexpr bool isReference = false;
+    static void read(std::int32_t& value, const Json& json, FieldReader& reader) {
+        if (!json.is_number_integer()) reader.fail("a 32-bit integer");
+        const auto wide = json.get<std::int64_t>();
+        if (wide < std::numeric_limits<std::int32_t>::min() ||
+            wide > std::numeric_limits<std::int32_t>::max())
+            reader.fail("a 32-bit integer");
+        value = static_cast<std::int32_t>(wide);
+    }
+    static Json write(const std::int32_t& value, FieldWriter&) { return value; }
+};
+
+template <>
+struct FieldCodec<float> {
+    static constexpr bool isReference = false;
+    static void read(float& value, const Json& json, FieldReader& reader) {
+        if (!json.is_number()) reader.fail("a number");
+        value = json.get<float>();
+    }
+    static Json write(const float& value, FieldWriter&) { return floatJson(value); }
+};
+
+template <>
+struct FieldCodec<bool> {
+    static constexpr bool isReference = false;
+    static void read(bool& value, const Json& json, FieldReader& reader) {
+        if (!json.is_boolean()) reader.fail("true or false");
+        value = json.get<bool>();
+    }
+    static Json write(const bool& value, FieldWriter&) { return value; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static constexpr bool isReference = false;
+    static void read(std::string& value, const Json& json, FieldReader& reader) {
+        if (!json.is_string()) reader.fail("a string");
+        value = json.get<std::string>();
+    }
+    static Json write(const std::string& value, FieldWriter&) { return value; }
+};
+
+// Fixed-size float vectors: 2D and 3D points, colours.
+template <int N>
+struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
+    using Vector = glm::vec<N, float, glm::defaultp>;
+    static constexpr bool isReference = false;
+    static void read(Vector& value, const Json& json, FieldReader& reader) {
+        if (!json.is_array() || json.size() != N) reader.fail(expected());
+        for (int i = 0; i < N; ++i) {
+            if (!json[i].is_number()) reader.fail(expected());
+            value[i] = json[i].template get<float>();
+        }
+    }
+    static Json write(const Vector& value, FieldWriter&) {
+        Json out = Json::array();
+        for (int i = 0; i < N; ++i) out.push_back(floatJson(value[i]));
+        return out;
+    }
+    static std::string expected() { return "an array of " + std::to_string(N) + " numbers"; }
+};
+
+template <>
+struct FieldCodec<Color32> {
+    static constexpr bool isReference = false;
+    static void read(Color32& value, const Json& json, FieldReader& reader);
+    static Json write(const Color32& value, FieldWriter&) {
+        return Json::array({value.r, value.g, value.b, value.a});
+    }
+};
+
+template <>
+struct FieldCodec<Object*> {
+    static constexpr bool isReference = true;
+    static void read(Object*& value, const Json& json, FieldReader& reader) {
+        if (json.is_null()) return void(value = nullptr);
+        if (!json.is_string()) reader.fail("an object path or null");
+        reader.resolveObject(json.get<std::string>(), [&value](Object* found) {
+            value = found;
+            return std::string{};
+        });
+    }
+    static Json write(Object* const& value, FieldWriter& writer) { return writer.object(value); }
+};
+
+// A reference to a component: the path of its object; the loader finds the component by type.
+template <class T>
+requires std::derived_from<T, Component>
+struct FieldCodec<T*> {
+    static constexpr bool isReference = true;
+    static void read(T*& value, const Json& json, FieldReader& reader) {
+        if (json.is_null()) return void(value = nullptr);
+        if (!json.is_string()) reader.fail("an object path or null");
+        reader.resolveObject(json.get<std::string>(), [&value](Object* found) {
+            value = static_cast<T*>(findComponent(found, &matches));
+            return value ? std::string{} : "the object has no " + T::classInfo().name;
+        });
+    }
+    static Json write(T* const& value, FieldWriter& writer) {
+        return writer.object(value ? &value->object() : nullptr);
+    }
+    static bool matches(const Component* component) {
+        return dynamic_cast<const T*>(component) != nullptr;
+    }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static constexpr bool isReference = FieldCodec<T>::isReference;
+    static void read(std::vector<T>& value, const Json& json, FieldReader& reader) {
+        if (!json.is_array()) reader.fail("an array");
+        value.assign(json.size(), T{});
+        for (std::size_t i = 0; i < json.size(); ++i) {
+            reader.enter(i);
+            FieldCodec<T>::read(value[i], json[i], reader);
+            reader.leave();
+        }
+    }
+    static Json write(const std::vector<T>& value, FieldWriter& writer) {
+        Json out = Json::array();
+        for (const T& item : value) out.push_back(FieldCodec<T>::write(item, writer));
+        return out;
+    }
+};
+
+}  // namespace laneshift

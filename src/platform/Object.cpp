@@ -1,0 +1,154 @@
+#include "platform/Object.hpp"
+
+#include <glm/gtx/transform.hpp>
+
+#include "platform/Engine.hpp"
+#include "platform/Scene.hpp"
+
+namespace laneshift {
+
+Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+
+Object::~Object() {
+    Object* child = firstChild_;
+    while (child) {
+        Object* next = child->next_;
+        delete child;
+        child = next;
+    }
+}
+
+Engine& Object::engine() const { return scene_->engine(); }
+
+Object* Object::parent() const { return parent_ == &scene_->root() ? nullptr : parent_; }
+
+Object* Object::child(std::size_t index) const {
+    Object* c = firstChild_;
+    while (c && index--) c = c->next_;
+    return c;
+}
+
+std::vector<Object*> Object::children() const {
+    std::vector<Object*> out;
+    out.reserve(childCount_);
+    for (Object* c = firstChild_; c; c = c->next_) out.push_back(c);
+    return out;
+}
+
+void Object::link(Object* parent) {
+    parent_ = parent;
+    prev_ = parent->lastChild_;
+    next_ = nullptr;
+    (prev_ ? prev_->next_ : parent->firstChild_) = this;
+    parent->lastChild_ = this;
+    ++parent->childCount_;
+}
+
+void Object::unlink() {
+    (prev_ ? prev_->next_ : parent_->firstChild_) = next_;
+    (next_ ? next_->prev_ : parent_->lastChild_) = prev_;
+    --parent_->childCount_;
+    parent_ = prev_ = next_ = nullptr;
+}
+
+void Object::setParent(Object* parent) {
+    Object* target = parent ? parent : &scene_->root();
+    if (target == parent_) return;
+    const Vec3 worldPosition = position();
+    const Quat worldRotation = rotation();
+    const bool wasActive = activeInHierarchy_;
+    unlink();
+    link(target);
+    setPosition(worldPosition);
+    setRotation(worldRotation);
+    const bool nowActive = activeSelf_ && (target == &scene_->root() || target->activeInHierarchy_);
+    if (nowActive != wasActive) (nowActive ? scene_->activate(*this) : scene_->deactivate(*this));
+}
+
+Object* Object::find(std::string_view path) const {
+    const Object* current = this;
+    while (!path.empty() && current) {
+        const auto slash = path.find('/');
+        const std::string_view part = path.substr(0, slash);
+        const Object* next = nullptr;
+        for (Object* c = current->firstChild_; c && !next; c = c->next_)
+            if (c->name_ == part) next = c;
+        current = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Object*>(current);
+}
+
+std::string Object::path() const {
+    if (!parent_) return "";
+    const std::string above = parent_->path();
+    return above.empty() ? name_ : above + "/" + name_;
+}
+
+void Object::setActive(bool active) {
+    if (active == activeSelf_ || destroyed_) return;
+    activeSelf_ = active;
+    const bool parentActive = parent_ == &scene_->root() || parent_->activeInHierarchy_;
+    if (!parentActive) return;
+    active ? scene_->activate(*this) : scene_->deactivate(*this);
+}
+
+glm::mat4 Object::localToWorld() const {
+    const glm::mat4 local = glm::translate(local_.position) * glm::mat4_cast(local_.rotation) *
+                            glm::scale(local_.scale);
+    return parent_ && parent_->parent_ ? parent_->localToWorld() * local : local;
+}
+
+Vec3 Object::position() const {
+    if (!parent_ || !parent_->parent_) return local_.position;
+    return Vec3(parent_->localToWorld() * glm::vec4(local_.position, 1));
+}
+
+void Object::setPosition(Vec3 position) {
+    if (!parent_ || !parent_->parent_) {
+        local_.position = position;
+        return;
+    }
+    local_.position = Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(position, 1));
+}
+
+Quat Object::rotation() const {
+    if (!parent_ || !parent_->parent_) return local_.rotation;
+    return parent_->rotation() * local_.rotation;
+}
+
+void Object::setRotation(Quat rotation) {
+    if (!parent_ || !parent_->parent_) {
+        local_.rotation = rotation;
+        return;
+    }
+    local_.rotation = glm::inverse(parent_->rotation()) * rotation;
+}
+
+void Object::translate(Vec3 delta) { setPosition(position() + rotation() * delta); }
+
+void Object::moveTowards(Vec3 target, float maxDistance) {
+    const Vec3 current = position();
+    const Vec3 offset = target - current;
+    const float distance = glm::length(offset);
+    if (distance <= maxDistance || distance == 0.0f) {
+        setPosition(target);
+    } else {
+        setPosition(current + offset / distance * maxDistance);
+    }
+}
+
+Object& Object::copy(Vec3 position, Quat rotation) {
+    return scene_->copy(*this, position, rotation);
+}
+
+void Object::destroy() { scene_->markDestroyed(*this); }
+
+Component& Object::add(std::unique_ptr<Component> component) {
+    Component& added = *component;
+    components_.push_back(std::move(component));
+    scene_->attach(*this, added);
+    return added;
+}
+
+}  // namespace laneshift

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace laneshift {
+
+class Log;
+
+// The persistent key-value store of 32-bit integers. Reads are lookups in an in-memory cache;
+// each write reaches the backend before the call returns.
+class Preferences {
+public:
+    using Map = std::map<std::string, std::int32_t, std::less<>>;
+
+    virtual ~Preferences() = default;
+
+    // The stored value, or 0 when the key was never written.
+    std::int32_t getInt(std::string_view key) const { return getInt(key, 0); }
+    // The stored value, or `fallback` when the key was never written.
+    std::int32_t getInt(std::string_view key, std::int32_t fallback) const;
+    // Stores the value; committed before the call returns.
+    void setInt(std::string_view key, std::int32_t value);
+    // Removes every key; all read 0 afterwards.
+    void deleteAll();
+
+    // Every key and value, in key order (for the report).
+    const Map& all() const { return cache_; }
+
+protected:
+    Map cache_;
+
+    // Backend hooks: called after the cache changed. Failures are the backend's to report.
+    virtual void persist(std::string_view key, std::int32_t value) = 0;
+    virtual void persistDeleteAll() = 0;
+};
+
+// A store that lives only as long as the process: tests and headless runs.
+class MemoryPreferences final : public Preferences {
+protected:
+    void persist(std::string_view, std::int32_t) override {}
+    void persistDeleteAll() override {}
+};
+
+// Opens the SQLite store at `path`. A file that cannot be opened or is damaged is moved aside
+// (never deleted) and a fresh store started; a folder that cannot be written gives an in-memory
+// store. Every such case is an engine warning on `log`; nothing throws.
+std::unique_ptr<Preferences> openSqlitePreferences(const std::string& path, Log& log);
+
+// The default store file: $XDG_DATA_HOME/laneshift/prefs.sqlite3 (~/.local/share when unset).
+std::string defaultPreferencesPath();
+
+}  // namespace laneshift

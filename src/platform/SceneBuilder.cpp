@@ -1,0 +1,154 @@
+#include "platform/SceneBuilder.hpp"
+
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "platform/ClassInfo.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Object.hpp"
+#include "platform/Scene.hpp"
+
+namespace laneshift {
+
+namespace {
+
+// Reads field values and collects references, resolving them once the objects exist.
+class Reader final : public FieldReader {
+public:
+    // For a copy, `blueprint` is the node it is built from.
+    Reader(Scene& scene, const ObjectDesc* blueprint) : scene_(scene), blueprint_(blueprint) {}
+
+    void readFields(Component& component, const ComponentDesc& desc) {
+        const ClassInfo& info = component.info();
+        for (const auto& [key, value] : desc.fields.items()) {
+            place_ = {desc.place.file, desc.place.jsonPath + "/" + key};
+            info.field(key)->read(component, value, *this);
+        }
+    }
+
+    [[noreturn]] void fail(const std::string& expected) override {
+        throw SceneError(place_, "expected " + expected);
+    }
+
+    void resolveObject(const std::string& path,
+                       std::function<std::string(Object*)> assign) override {
+        pending_.push_back({path, std::move(assign), place_});
+    }
+
+    void enter(std::size_t index) override {
+        saved_.push_back(place_);
+        place_.jsonPath += "/" + std::to_string(index);
+    }
+    void leave() override {
+        place_ = saved_.back();
+        saved_.pop_back();
+    }
+
+    // Resolves every reference; a failure throws, or for a copy warns. For a copy, references
+    // into the blueprint's subtree resolve inside `copyRoot`.
+    void resolveAll(Object* copyRoot) {
+        copyRoot_ = copyRoot;
+        for (auto& ref : pending_) {
+            Object* target = find(ref.path);
+            std::string problem = target ? ref.assign(target) : "no object at \"" + ref.path + "\"";
+            if (problem.empty()) continue;
+            if (!copyRoot_)
+                throw SceneError(ref.place, "a reference to " + ref.path + ": " + problem);
+            scene_.engine().log().warn("scene", ref.place.describe() + ": " + problem);
+            ref.assign(nullptr);
+        }
+    }
+
+private:
+    struct Pending {
+        std::string path;
+        std::function<std::string(Object*)> assign;
+        SourcePlace place;
+    };
+
+    Object* find(const std::string& path) const {
+        if (copyRoot_) {
+            const std::string& base = blueprint_->path;
+            if (path == base) return copyRoot_;
+            if (path.size() > base.size() && path.compare(0, base.size(), base) == 0 &&
+                path[base.size()] == '/')
+                return copyRoot_->find(std::string_view(path).substr(base.size() + 1));
+        }
+        return scene_.find(path);
+    }
+
+    Scene& scene_;
+    const ObjectDesc* blueprint_;
+    Object* copyRoot_ = nullptr;
+    SourcePlace place_;
+    std::vector<SourcePlace> saved_;
+    std::vector<Pending> pending_;
+};
+
+Object& buildObject(Scene& scene, const ObjectDesc& desc, Object* parent, Reader& reader) {
+    Object& object = scene.makeObject(desc.name, parent);
+    object.setTag(desc.tag);
+    object.setLayer(desc.layer);
+    object.setLocalPosition(desc.position);
+    object.setLocalRotation(eulerDegrees(desc.rotation));
+    object.setLocalScale(desc.scale);
+    object.setBlueprint(&desc);
+    object.setActiveFlag(desc.active);
+    for (const ComponentDesc& c : desc.components) {
+        const ClassInfo* info = ClassRegistry::instance().find(c.type);
+        Component& component = object.add(info->create());
+        reader.readFields(component, c);
+    }
+    for (const ObjectDesc& child : desc.children) buildObject(scene, child, &object, reader);
+    return object;
+}
+
+std::optional<MethodBinding> bindPointerRelease(Scene& scene, const SceneDesc& desc) {
+    if (desc.pointerRelease.is_null()) return std::nullopt;
+    const SourcePlace place{desc.file, "/pointerRelease"};
+    const Json& binding = desc.pointerRelease;
+    if (!binding["object"].is_string() || !binding["method"].is_string())
+        throw SceneError(place, "{\"object\": path, \"method\": name}");
+    Object* object = scene.find(binding["object"].get<std::string>());
+    if (!object) throw SceneError(place, "an existing object for the pointer release");
+    const std::string method = binding["method"].get<std::string>();
+    for (const auto& c : object->components())
+        if (const MethodInfo* m = c->info().method(method); m && m->arg == ArgKind::None)
+            return MethodBinding{c->handle(), m, 0};
+    throw SceneError(place, "a component of " + object->path() + " with the method \"" + method +
+                                "\" taking no argument");
+}
+
+}  // namespace
+
+std::unique_ptr<Scene> SceneBuilder::build(Engine& engine, std::shared_ptr<const SceneDesc> desc) {
+    auto scene = std::make_unique<Scene>(engine, desc->name);
+    Reader reader(*scene, nullptr);
+    for (const ObjectDesc& object : desc->objects) buildObject(*scene, object, nullptr, reader);
+    reader.resolveAll(nullptr);
+    scene->pointerRelease = bindPointerRelease(*scene, *desc);
+    scene->setDescription(std::move(desc));
+    return scene;
+}
+
+Object& SceneBuilder::buildCopy(Scene& scene, const Object& original, Vec3 position,
+                                Quat rotation) {
+    const ObjectDesc* blueprint = original.blueprint();
+    if (!blueprint) {
+        scene.engine().log().warn(
+            "scene", "copy of " + original.path() + ", which has no blueprint: an empty object");
+        Object& empty = scene.makeObject(original.name());
+        empty.setPosition(position);
+        empty.setRotation(rotation);
+        return empty;
+    }
+    Reader reader(scene, blueprint);
+    Object* made = &buildObject(scene, *blueprint, nullptr, reader);
+    reader.resolveAll(made);
+    made->setLocalPosition(position);
+    made->setLocalRotation(rotation);
+    return *made;
+}
+
+}  // namespace laneshift

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/FieldCodec.hpp"
+#include "platform/Types.hpp"
+
+namespace laneshift {
+
+// Where a piece of a scene file came from: the file and the JSON path inside it.
+struct SourcePlace {
+    std::string file;
+    std::string jsonPath;
+    std::string describe() const { return file + " " + (jsonPath.empty() ? "/" : jsonPath); }
+};
+
+// A mistake in a scene file: the place and what was expected there.
+class SceneError : public std::runtime_error {
+public:
+    SceneError(const SourcePlace& place, const std::string& what)
+        : std::runtime_error("scene " + place.describe() + ": " + what) {}
+};
+
+// One component of an object node: its type and the field values as written.
+struct ComponentDesc {
+    std::string type;
+    Json fields;  // the node without "type"
+    SourcePlace place;
+};
+
+// One object node of a scene file, parsed and checked; the blueprint that copies are built from.
+struct ObjectDesc {
+    std::string name;
+    std::string tag = "Untagged";
+    std::string layer = "Default";
+    bool active = true;
+    Vec3 position{0, 0, 0};
+    Vec3 rotation{0, 0, 0};  // Euler degrees
+    Vec3 scale{1, 1, 1};
+    std::vector<ComponentDesc> components;
+    std::vector<ObjectDesc> children;
+    std::string path;  // from the scene root
+    SourcePlace place;
+};
+
+// A parsed scene file with its includes resolved.
+struct SceneDesc {
+    std::string file;
+    std::string name;
+    std::vector<ObjectDesc> objects;
+    Json pointerRelease;  // {"object": path, "method": name} or null
+    Json extra;           // the root's other sections (render settings, materials, ...)
+};
+
+}  // namespace laneshift

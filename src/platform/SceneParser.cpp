@@ -1,0 +1,216 @@
+#include "platform/SceneParser.hpp"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+#include "platform/ClassInfo.hpp"
+
+namespace laneshift {
+
+namespace {
+
+SourcePlace at(const SourcePlace& place, const std::string& key) {
+    return {place.file, place.jsonPath + "/" + key};
+}
+SourcePlace at(const SourcePlace& place, std::size_t index) {
+    return at(place, std::to_string(index));
+}
+
+std::string lineAndColumn(const std::string& text, std::size_t offset) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+Vec3 readVec3(const Json& node, const SourcePlace& place) {
+    if (!node.is_array() || node.size() != 3 ||
+        !std::all_of(node.begin(), node.end(), [](const Json& v) { return v.is_number(); }))
+        throw SceneError(place, "expected an array of 3 numbers");
+    return {node[0].get<float>(), node[1].get<float>(), node[2].get<float>()};
+}
+
+std::string readString(const Json& node, const SourcePlace& place) {
+    if (!node.is_string()) throw SceneError(place, "expected a string");
+    return node.get<std::string>();
+}
+
+}  // namespace
+
+struct SceneParser::Context {
+    std::vector<std::filesystem::path> includeStack;
+};
+
+Json parseJsonText(const std::string& text, const SourcePlace& place) {
+    try {
+        return Json::parse(text, nullptr, true, true);
+    } catch (const Json::parse_error& error) {
+        std::string what = error.what();
+        const auto detail = what.find("syntax error");
+        throw SceneError(place,
+                         "malformed JSON at " + lineAndColumn(text, error.byte - 1) +
+                             (detail == std::string::npos ? "" : ": " + what.substr(detail)));
+    }
+}
+
+SceneParser::SceneParser(std::vector<std::filesystem::path> folders) {
+    for (auto& folder : folders) folders_.push_back(std::filesystem::weakly_canonical(folder));
+}
+
+std::filesystem::path SceneParser::resolve(const std::string& name,
+                                           const SourcePlace& place) const {
+    const std::filesystem::path relative(name);
+    if (relative.is_absolute()) throw SceneError(place, "a file name inside the scene folders");
+    for (const auto& folder : folders_) {
+        const auto full = (folder / relative).lexically_normal();
+        const auto inside = full.lexically_relative(folder);
+        if (inside.empty() || *inside.begin() == "..")
+            throw SceneError(
+                place, "a file name that stays inside the scene folders, not \"" + name + "\"");
+        if (std::filesystem::is_regular_file(full)) return full;
+    }
+    throw SceneError(place, "an existing file, but \"" + name + "\" was not found");
+}
+
+Json SceneParser::readJson(const std::filesystem::path& path, const SourcePlace& place) const {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneError(place, "a readable file at " + path.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseJsonText(text.str(), {path.filename().string(), ""});
+}
+
+SceneDesc SceneParser::parseFile(const std::string& name) const {
+    const auto path = resolve(name, {name, ""});
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return parseText(text.str(), name);
+}
+
+SceneDesc SceneParser::parseText(const std::string& text, const std::string& name) const {
+    const SourcePlace place{name, ""};
+    const Json root = parseJsonText(text, place);
+    if (!root.is_object()) throw SceneError(place, "a JSON object with \"objects\"");
+    SceneDesc scene;
+    scene.file = name;
+    scene.name = root.value("name", name);
+    for (const auto& [key, value] : root.items()) {
+        if (key == "objects" || key == "name") continue;
+        if (key == "pointerRelease") {
+            if (!value.is_object() || !value.contains("object") || !value.contains("method"))
+                throw SceneError(at(place, key), "{\"object\": path, \"method\": name}");
+            scene.pointerRelease = value;
+        } else {
+            scene.extra[key] = value;
+        }
+    }
+    if (!root.contains("objects")) throw SceneError(place, "a list \"objects\"");
+    Context context;
+    parseObjects(root["objects"], at(place, "objects"), "", scene.objects, context);
+    return scene;
+}
+
+void SceneParser::parseObjects(const Json& list, const SourcePlace& place,
+                               const std::string& parentPath, std::vector<ObjectDesc>& out,
+                               Context& context) const {
+    if (!list.is_array()) throw SceneError(place, "a list of objects");
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const Json& node = list[i];
+        const SourcePlace here = at(place, i);
+        if (!node.is_object() || !node.contains("include")) {
+            out.push_back(parseObject(node, here, parentPath, context));
+            continue;
+        }
+        const auto path = resolve(readString(node["include"], at(here, "include")), here);
+        if (std::find(context.includeStack.begin(), context.includeStack.end(), path) !=
+            context.includeStack.end())
+            throw SceneError(
+                here, "an include that does not include itself: " + path.filename().string());
+        const Json included = readJson(path, here);
+        const SourcePlace top{path.filename().string(), ""};
+        if (!included.is_object() || !included.contains("objects"))
+            throw SceneError(top, "a JSON object with \"objects\"");
+        context.includeStack.push_back(path);
+        parseObjects(included["objects"], at(top, "objects"), parentPath, out, context);
+        context.includeStack.pop_back();
+    }
+}
+
+ObjectDesc SceneParser::parseObject(const Json& node, const SourcePlace& place,
+                                    const std::string& parentPath, Context& context) const {
+    if (!node.is_object()) throw SceneError(place, "an object node");
+    if (!node.contains("name")) throw SceneError(place, "a \"name\"");
+    ObjectDesc object;
+    object.place = place;
+    for (const auto& [key, value] : node.items()) {
+        const SourcePlace here = at(place, key);
+        if (key == "name") {
+            object.name = readString(value, here);
+        } else if (key == "tag") {
+            object.tag = readString(value, here);
+        } else if (key == "layer") {
+            object.layer = readString(value, here);
+        } else if (key == "active") {
+            if (!value.is_boolean()) throw SceneError(here, "true or false");
+            object.active = value.get<bool>();
+        } else if (key == "position") {
+            object.position = readVec3(value, here);
+        } else if (key == "rotation") {
+            object.rotation = readVec3(value, here);
+        } else if (key == "scale") {
+            object.scale = readVec3(value, here);
+        } else if (key == "components") {
+            if (!value.is_array()) throw SceneError(here, "a list of components");
+            for (std::size_t i = 0; i < value.size(); ++i)
+                object.components.push_back(parseComponent(value[i], at(here, i)));
+        } else if (key != "children") {
+            throw SceneError(here,
+                             "a known object key (name, tag, layer, active, position, "
+                             "rotation, scale, components, children), not \"" +
+                                 key + "\"");
+        }
+    }
+    if (object.name.empty() || object.name.find('/') != std::string::npos)
+        throw SceneError(at(place, "name"), "a non-empty name without '/'");
+    object.path = parentPath.empty() ? object.name : parentPath + "/" + object.name;
+    if (node.contains("children"))
+        parseObjects(node["children"], at(place, "children"), object.path, object.children,
+                     context);
+    return object;
+}
+
+ComponentDesc SceneParser::parseComponent(const Json& node, const SourcePlace& place) const {
+    if (!node.is_object() || !node.contains("type"))
+        throw SceneError(place, "a component with a \"type\"");
+    ComponentDesc component;
+    component.place = place;
+    component.type = readString(node["type"], at(place, "type"));
+    const ClassInfo* info = ClassRegistry::instance().find(component.type);
+    if (!info)
+        throw SceneError(at(place, "type"),
+                         "a known component type, not \"" + component.type + "\"");
+    component.fields = Json::object();
+    for (const auto& [key, value] : node.items()) {
+        if (key == "type") continue;
+        const FieldInfo* field = info->field(key);
+        if (!field || field->runtime)
+            throw SceneError(at(place, key), "a field of " + info->name + ", not \"" + key + "\"");
+        component.fields[key] = value;
+    }
+    for (const FieldInfo& field : info->fields)
+        if (field.isReference && !field.optional && !field.runtime &&
+            !component.fields.contains(field.name))
+            throw SceneError(place, "the reference \"" + field.name + "\" of " + info->name +
+                                        " (a path, or null)");
+    return component;
+}
+
+}  // namespace laneshift
