@@ -11,7 +11,8 @@ build-%: deps
 	@cmake --build --preset $* -j $(JOBS)
 
 play: build-default
-	@build/default/laneshift
+	@if [ -x build/default/laneshift ]; then build/default/laneshift; \
+	else echo "Laneshift is built; the playable game comes in a later version."; fi
 
 test: build-default
 	@ctest --preset default -j $(JOBS)

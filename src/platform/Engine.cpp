@@ -6,8 +6,13 @@ namespace laneshift {
 
 Engine::Engine(std::unique_ptr<Preferences> prefs)
     : prefs_(prefs ? std::move(prefs) : std::make_unique<MemoryPreferences>()),
-      scene_(std::make_unique<Scene>(*this)) {
+      scene_(std::make_unique<Scene>(*this)),
+      scenes_(std::make_unique<SceneLoader>(*this, Catalogue{}, "")) {
     resetStatics();
+}
+
+void Engine::useCatalogue(Catalogue catalogue, std::filesystem::path assets) {
+    scenes_ = std::make_unique<SceneLoader>(*this, std::move(catalogue), std::move(assets));
 }
 
 Engine::~Engine() { scene_->unload(); }
@@ -55,6 +60,7 @@ void Engine::handleInput() {
 
 void Engine::endFrame() {
     scene_->destroyPending();
+    scenes_->endOfFrame(time_.frame());
     if (quitRequested_ && !finished_) {
         scene_->quit();
         finished_ = true;

@@ -11,6 +11,7 @@
 #include "platform/Preferences.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
+#include "platform/SceneLoader.hpp"
 #include "platform/Scheduler.hpp"
 #include "platform/Time.hpp"
 #include "platform/UnscaledTimers.hpp"
@@ -40,6 +41,10 @@ public:
     // steps run, and it starts at the next frame. For loaders and tests, outside the frame.
     void setScene(std::unique_ptr<Scene> scene);
 
+    // Scenes by build index, from `catalogue`; scene files may also name files in `assets`.
+    void useCatalogue(Catalogue catalogue, std::filesystem::path assets);
+    SceneLoader& scenes() { return *scenes_; }
+
     // One frame of `unscaledSeconds`, all eight phases.
     void frame(double unscaledSeconds);
     // The application quits at the end of this frame.
@@ -67,6 +72,7 @@ private:
     UnscaledTimers timers_;
     SlotPool<Component> components_;
     std::unique_ptr<Scene> scene_;
+    std::unique_ptr<SceneLoader> scenes_;
     bool quitRequested_ = false;
     bool finished_ = false;
 };

@@ -14,9 +14,7 @@ int Random::range(int min, int max) {
 }
 
 float Random::range(float min, float max) {
-    // Divide by the largest draw, not 2^32, so that both bounds are reachable.
-    const double unit = static_cast<double>(engine_()) / static_cast<double>(std::mt19937::max());
-    return static_cast<float>(min + (static_cast<double>(max) - min) * unit);
+    return static_cast<float>(min + (static_cast<double>(max) - min) * unit(engine_()));
 }
 
 }  // namespace laneshift

@@ -16,6 +16,10 @@ public:
     int range(int min, int max);
     // A float in [min, max]: both bounds can be drawn.
     float range(float min, float max);
+    // Maps one draw of the generator onto [0, 1], both ends included.
+    static double unit(std::uint32_t draw) {
+        return static_cast<double>(draw) / static_cast<double>(std::mt19937::max());
+    }
 
 private:
     std::mt19937 engine_;

@@ -13,7 +13,15 @@ Scene::Scene(Engine& engine, std::string name)
     root_.activeInHierarchy_ = true;
 }
 
-Scene::~Scene() = default;
+Scene::~Scene() {
+    // A scene dropped without an unload (a failed build) must leave no handles behind.
+    for (Object* child = root_.firstChild_; child; child = child->next_) untrackTree(*child);
+}
+
+void Scene::untrackTree(Object& object) {
+    for (Object* child = object.firstChild_; child; child = child->next_) untrackTree(*child);
+    for (const auto& c : object.components_) engine_->untrack(c->handle_);
+}
 
 void Scene::setDescription(std::shared_ptr<const SceneDesc> description) {
     description_ = std::move(description);

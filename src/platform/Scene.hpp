@@ -85,6 +85,7 @@ private:
     void leaveWalks(Component& component);
     void markSubtree(Object& object);
     void destroyTree(Object& object);
+    void untrackTree(Object& object);
 
     Engine* engine_;
     std::string name_;

@@ -61,7 +61,8 @@ Json parseJsonText(const std::string& text, const SourcePlace& place) {
 }
 
 SceneParser::SceneParser(std::vector<std::filesystem::path> folders) {
-    for (auto& folder : folders) folders_.push_back(std::filesystem::weakly_canonical(folder));
+    for (auto& folder : folders)
+        if (!folder.empty()) folders_.push_back(std::filesystem::weakly_canonical(folder));
 }
 
 std::filesystem::path SceneParser::resolve(const std::string& name,
