@@ -1,0 +1,425 @@
+#include "platform/Preferences.hpp"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <optional>
+#include <random>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "platform/Log.hpp"
+#include "run/StoreKeys.hpp"
+
+namespace laneshift {
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<char>;
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+
+class TempDir {
+public:
+    TempDir() {
+        std::string pattern = (fs::temp_directory_path() / "laneshift-prefs-XXXXXX").string();
+        path_ = mkdtemp(pattern.data());
+    }
+    ~TempDir() {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+Bytes readBytes(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& path, const Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(bytes.data(), std::ssize(bytes));
+}
+
+void overwriteBytes(const fs::path& path, std::streamoff offset, const Bytes& bytes) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekp(offset);
+    file.write(bytes.data(), std::ssize(bytes));
+}
+
+Bytes randomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 engine(seed);
+    Bytes bytes(size);
+    for (char& byte : bytes) byte = static_cast<char>(engine());
+    return bytes;
+}
+
+// A second connection to the store file, as another game instance would hold.
+class RawConnection {
+public:
+    explicit RawConnection(const fs::path& path) { sqlite3_open(path.c_str(), &db_); }
+    ~RawConnection() { sqlite3_close(db_); }
+    RawConnection(const RawConnection&) = delete;
+    RawConnection& operator=(const RawConnection&) = delete;
+
+    int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    // Closes as a crash would: the last writes stay in the journal.
+    void keepJournalOnClose() {
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+};
+
+// The contract both backends keep.
+
+struct MemoryBackend {
+    static std::unique_ptr<Preferences> open(const fs::path&, Log&) {
+        return std::make_unique<MemoryPreferences>();
+    }
+};
+
+struct SqliteBackend {
+    static std::unique_ptr<Preferences> open(const fs::path& dir, Log& log) {
+        return openSqlitePreferences((dir / "prefs.sqlite3").string(), log);
+    }
+};
+
+template <typename Backend>
+class PreferencesContract : public ::testing::Test {
+protected:
+    PreferencesContract() { log_.setQuietWarnings(true); }
+    void SetUp() override { store_ = Backend::open(dir_.path(), log_); }
+    void TearDown() override { EXPECT_EQ(log_.warnings(), std::vector<std::string>{}); }
+
+    TempDir dir_;
+    Log log_;
+    std::unique_ptr<Preferences> store_;
+};
+
+using Backends = ::testing::Types<MemoryBackend, SqliteBackend>;
+TYPED_TEST_SUITE(PreferencesContract, Backends);
+
+TYPED_TEST(PreferencesContract, FreshStoreReadsZeroOrTheFallback) {
+    Preferences& store = *this->store_;
+    EXPECT_EQ(store.getInt(keys::kMoney), 0);
+    EXPECT_EQ(store.getInt(keys::hiKey(8), -7), -7);
+    EXPECT_TRUE(store.all().empty());
+}
+
+TYPED_TEST(PreferencesContract, KeepsExactInt32ValuesAndTheLastWriteWins) {
+    Preferences& store = *this->store_;
+    for (const std::int32_t value : {1, -1, kMin, kMax, 0, 123456}) {
+        store.setInt(keys::kMoney, value);
+        EXPECT_EQ(store.getInt(keys::kMoney, 99), value);
+    }
+    EXPECT_EQ(store.all(), (Preferences::Map{{"money", 123456}}));
+}
+
+TYPED_TEST(PreferencesContract, WrittenZeroIsNotAbsent) {
+    this->store_->setInt(keys::kMuted, 0);
+    EXPECT_EQ(this->store_->getInt(keys::kMuted, 5), 0);
+}
+
+TYPED_TEST(PreferencesContract, KeysAreExactAndCaseSensitive) {
+    Preferences& store = *this->store_;
+    const Preferences::Map written{{"money", 1}, {"Money", 2}, {"money ", 3}, {"", 4}};
+    for (const auto& [key, value] : written) store.setInt(key, value);
+    EXPECT_EQ(store.all(), written);
+    EXPECT_EQ(store.getInt("mone"), 0);
+    EXPECT_EQ(store.getInt("MONEY"), 0);
+}
+
+TYPED_TEST(PreferencesContract, DeleteAllClearsEveryKeyAndLaterWritesStillWork) {
+    Preferences& store = *this->store_;
+    store.setInt(keys::kMoney, 500);
+    store.setInt(keys::cubeKey(3), 1);
+    store.deleteAll();
+    EXPECT_TRUE(store.all().empty());
+    EXPECT_EQ(store.getInt(keys::kMoney, -1), -1);
+    store.setInt(keys::kMoney, 7);
+    EXPECT_EQ(store.getInt(keys::kMoney), 7);
+}
+
+// The store on disk.
+
+class SqliteStore : public ::testing::Test {
+protected:
+    SqliteStore() { log_.setQuietWarnings(true); }
+
+    fs::path path() const { return dir_.path() / "prefs.sqlite3"; }
+    std::unique_ptr<Preferences> open() { return openSqlitePreferences(path().string(), log_); }
+
+    // The files moved aside, by name.
+    std::vector<fs::path> asideFiles() const {
+        static const std::regex name(R"(prefs\.sqlite3\.damaged-\d{8}T\d{6}Z(\.\d+)?)");
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(dir_.path())) {
+            if (std::regex_match(entry.path().filename().string(), name)) {
+                found.push_back(entry.path());
+            }
+        }
+        std::sort(found.begin(), found.end());
+        return found;
+    }
+
+    void expectOneWarningMentioning(const std::string& text) {
+        ASSERT_EQ(log_.warnings().size(), 1u);
+        EXPECT_NE(log_.warnings()[0].find("[store]"), std::string::npos) << log_.warnings()[0];
+        EXPECT_NE(log_.warnings()[0].find(text), std::string::npos) << log_.warnings()[0];
+    }
+
+    // A fresh store at the original path, on disk and not a stand-in.
+    void expectFreshWorkingStore(std::unique_ptr<Preferences> store) {
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(dynamic_cast<MemoryPreferences*>(store.get()), nullptr);
+        EXPECT_TRUE(store->all().empty());
+        store->setInt(keys::kMoney, 42);
+        store.reset();
+        EXPECT_EQ(open()->getInt(keys::kMoney), 42);
+    }
+
+    TempDir dir_;
+    Log log_;
+};
+
+TEST_F(SqliteStore, ValuesSurviveReopenInFoldersItCreated) {
+    const fs::path nested = dir_.path() / "a" / "b" / "prefs.sqlite3";
+    const Preferences::Map written{
+        {"money", kMax}, {"hi0", kMin}, {"muted", 0}, {"current", -1}, {"cube5", 1}};
+    {
+        auto store = openSqlitePreferences(nested.string(), log_);
+        store->setInt("money", 3);
+        for (const auto& [key, value] : written) store->setInt(key, value);
+    }
+    auto reopened = openSqlitePreferences(nested.string(), log_);
+    EXPECT_EQ(reopened->all(), written);
+    EXPECT_EQ(reopened->getInt("muted", 9), 0);
+    EXPECT_TRUE(log_.warnings().empty());
+}
+
+TEST_F(SqliteStore, DeleteAllSurvivesReopen) {
+    {
+        auto store = open();
+        store->setInt(keys::kMoney, 10);
+        store->setInt(keys::kRated, 1);
+        store->deleteAll();
+        store->setInt(keys::kStudied, 1);
+    }
+    EXPECT_EQ(open()->all(), (Preferences::Map{{"studied", 1}}));
+}
+
+TEST_F(SqliteStore, EveryReturnedWriteSurvivesSigkill) {
+    constexpr int kCount = 200;
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        auto store = open();
+        for (int i = 0; i < kCount; ++i) store->setInt("k" + std::to_string(i), i * 7919 - 5000);
+        const char marker = log_.warnings().empty() ? 'k' : 'w';
+        if (write(fds[1], &marker, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    close(fds[1]);
+    char marker = 0;
+    const ssize_t got = read(fds[0], &marker, 1);
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(fds[0]);
+    ASSERT_EQ(got, 1);
+    ASSERT_EQ(marker, 'k') << "the child's store warned";
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    auto store = open();
+    EXPECT_EQ(store->all().size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(store->getInt("k" + std::to_string(i), kMin), i * 7919 - 5000) << i;
+    }
+}
+
+TEST_F(SqliteStore, FileOfRandomBytesIsMovedAsideWithItsJournalsAndAFreshStoreStarts) {
+    const Bytes main = randomBytes(8192, 1), wal = randomBytes(3000, 2), shm = randomBytes(500, 3);
+    writeBytes(path(), main);
+    writeBytes(path().string() + "-wal", wal);
+    writeBytes(path().string() + "-shm", shm);
+
+    auto store = open();
+
+    const auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), main);
+    EXPECT_EQ(readBytes(aside[0].string() + "-wal"), wal);
+    EXPECT_EQ(readBytes(aside[0].string() + "-shm"), shm);
+    expectOneWarningMentioning(aside[0].string());
+    expectFreshWorkingStore(std::move(store));
+}
+
+TEST_F(SqliteStore, DamagedPageBehindAValidHeaderIsCaughtAtOpenAndKeptWithItsJournal) {
+    {
+        auto store = open();
+        for (int i = 0; i < 2000; ++i) store->setInt("key" + std::to_string(i), i);
+    }
+    {
+        RawConnection crashed(path());
+        crashed.keepJournalOnClose();
+        // Touches the header page only, so the damaged page below is not superseded by the journal.
+        ASSERT_EQ(crashed.exec("PRAGMA user_version = 1"), SQLITE_OK);
+    }
+    const fs::path wal = path().string() + "-wal";
+    ASSERT_TRUE(fs::exists(wal));
+    constexpr std::streamoff kPage = 4096;
+    const auto pages = static_cast<std::streamoff>(fs::file_size(path())) / kPage;
+    ASSERT_GE(pages, 4) << "the store should span several pages";
+    // So small that reading the whole table still succeeds, with wrong rows: only a check sees it.
+    overwriteBytes(path(), (pages / 2) * kPage + 2048, Bytes(4, '\xA5'));
+    const Bytes damaged = readBytes(path()), journal = readBytes(wal);
+
+    auto store = open();
+
+    const auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), damaged);
+    EXPECT_EQ(readBytes(aside[0].string() + "-wal"), journal);
+    expectOneWarningMentioning(aside[0].string());
+    expectFreshWorkingStore(std::move(store));
+}
+
+TEST_F(SqliteStore, EachDamagedFileKeepsItsOwnAsideName) {
+    const Bytes first = randomBytes(4096, 4), second = randomBytes(4096, 5);
+    writeBytes(path(), first);
+    open();
+    writeBytes(path(), second);
+    open();
+
+    const auto aside = asideFiles();
+    ASSERT_EQ(aside.size(), 2u);
+    std::vector<Bytes> contents{readBytes(aside[0]), readBytes(aside[1])};
+    std::sort(contents.begin(), contents.end());
+    std::vector<Bytes> expected{first, second};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(contents, expected);
+}
+
+TEST_F(SqliteStore, UnusableLocationGivesAWorkingMemoryStoreAndTouchesNothing) {
+    const fs::path regularFile = dir_.path() / "file";
+    const fs::path folder = dir_.path() / "folder";
+    writeBytes(regularFile, {'x'});
+    fs::create_directory(folder);
+
+    for (const fs::path& location : {regularFile / "laneshift" / "prefs.sqlite3", folder}) {
+        Log log;
+        log.setQuietWarnings(true);
+        auto store = openSqlitePreferences(location.string(), log);
+
+        ASSERT_NE(dynamic_cast<MemoryPreferences*>(store.get()), nullptr) << location;
+        store->setInt(keys::kMoney, 5);
+        EXPECT_EQ(store->getInt(keys::kMoney), 5);
+        ASSERT_EQ(log.warnings().size(), 1u) << location;
+        EXPECT_NE(log.warnings()[0].find("progress will not be kept"), std::string::npos);
+    }
+    EXPECT_EQ(readBytes(regularFile), Bytes{'x'});
+    EXPECT_TRUE(fs::is_directory(folder));
+    EXPECT_TRUE(asideFiles().empty());
+}
+
+TEST_F(SqliteStore, FailedWriteKeepsTheValueForTheSession) {
+    auto store = open();
+    store->setInt(keys::kMoney, 1);
+    RawConnection other(path());
+    ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+
+    store->setInt(keys::kMoney, 2);
+
+    EXPECT_EQ(store->getInt(keys::kMoney), 2);
+    expectOneWarningMentioning("kept for this session only");
+    ASSERT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
+    store.reset();
+    EXPECT_EQ(open()->getInt(keys::kMoney), 1);
+}
+
+TEST_F(SqliteStore, StoreLockedByAnotherProcessIsLeftInPlace) {
+    RawConnection other(path());
+    ASSERT_EQ(
+        other.exec("PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                   "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)"),
+        SQLITE_OK);
+
+    auto store = open();
+
+    EXPECT_NE(dynamic_cast<MemoryPreferences*>(store.get()), nullptr);
+    expectOneWarningMentioning("progress will not be kept");
+    EXPECT_TRUE(asideFiles().empty());
+    EXPECT_TRUE(fs::exists(path()));
+}
+
+// The default location.
+
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        if (value) {
+            setenv(name, value, 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (old_) {
+            setenv(name_, old_->c_str(), 1);
+        } else {
+            unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST(DefaultPreferencesPath, FollowsXdgDataHomeThenHome) {
+    struct Case {
+        const char* dataHome;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"/data", "/data/laneshift/prefs.sqlite3"},
+        {nullptr, "/home/p/.local/share/laneshift/prefs.sqlite3"},
+        {"", "/home/p/.local/share/laneshift/prefs.sqlite3"},
+        {"relative/data", "/home/p/.local/share/laneshift/prefs.sqlite3"},
+    };
+    const ScopedEnv home("HOME", "/home/p");
+    for (const Case& c : cases) {
+        const ScopedEnv dataHome("XDG_DATA_HOME", c.dataHome);
+        EXPECT_EQ(defaultPreferencesPath(), c.expected) << (c.dataHome ? c.dataHome : "(unset)");
+    }
+}
+
+}  // namespace
+}  // namespace laneshift
