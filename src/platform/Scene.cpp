@@ -94,12 +94,13 @@ void Scene::leaveWalks(Component& c) {
 }
 
 void Scene::startPending() {
-    std::vector<Component*> starting;
-    starting.swap(pending_);
+    // Two buffers swapped each frame: a start that creates more queues it for the next frame.
+    starting_.clear();
+    starting_.swap(pending_);
     // Joins keep scene order however the objects were activated.
-    std::sort(starting.begin(), starting.end(),
+    std::sort(starting_.begin(), starting_.end(),
               [](const Component* a, const Component* b) { return a->order_ < b->order_; });
-    for (Component* c : starting) {
+    for (Component* c : starting_) {
         c->queued_ = false;
         Object& object = c->object();
         if (!object.activeInHierarchy_ || object.destroyed_) continue;

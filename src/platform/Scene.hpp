@@ -93,6 +93,7 @@ private:
     std::shared_ptr<const SceneDesc> description_;
     std::uint64_t nextOrder_ = 0;
     std::vector<Component*> pending_;
+    std::vector<Component*> starting_;
     std::vector<Object*> destroyed_;
     ActiveList everyActive_;
     ActiveList frame_;

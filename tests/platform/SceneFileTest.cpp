@@ -1,0 +1,197 @@
+// Scene files: checked parsing with errors that name the file, the JSON path and what was
+// expected; includes; loads by build index.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Engine.hpp"
+#include "platform/Object.hpp"
+#include "platform/SceneBuilder.hpp"
+#include "platform/SceneParser.hpp"
+#include "platform/Statics.hpp"
+
+namespace laneshift {
+namespace {
+
+namespace fs = std::filesystem;
+
+class Holder : public Component {
+public:
+    int count = 0;
+    float speed = 1;
+    Object* target = nullptr;
+    Holder* peer = nullptr;
+    std::vector<Object*> list;
+    static int carried;
+    FIELDS(Holder, count, speed, target, peer, list)
+    OPTIONAL_FIELDS(peer, list)
+};
+int Holder::carried = 0;
+STATICS(Holder, carried)
+
+// A folder of scene files for one test, removed afterwards.
+// Asks for a load in its first frame and counts the frames its scene ran.
+class Requester : public Component {
+public:
+    int index = 1;
+    bool async = false;
+    static int frames;
+    FIELDS(Requester, index, async)
+    void onFrame() override {
+        if (frames++ == 0)
+            async ? engine().scenes().loadAsync(index) : engine().scenes().load(index);
+    }
+};
+int Requester::frames = 0;
+
+class SceneFiles : public ::testing::Test {
+protected:
+    fs::path dir =
+        fs::temp_directory_path() /
+        ("laneshift-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override { fs::create_directories(dir / "scenes"); }
+    void TearDown() override { fs::remove_all(dir); }
+    void write(const std::string& name, const std::string& text) {
+        std::ofstream(dir / "scenes" / name) << text;
+    }
+    std::string errorOf(const std::string& name) {
+        Engine engine;
+        SceneParser parser({dir / "scenes"});
+        try {
+            SceneBuilder::build(engine, std::make_shared<SceneDesc>(parser.parseFile(name)));
+        } catch (const SceneError& error) {
+            return error.what();
+        }
+        return "";
+    }
+};
+
+TEST_F(SceneFiles, EveryMistakeNamesTheFileThePathAndWhatWasExpected) {
+    struct Case {
+        std::string text;
+        std::string message;
+    };
+    const std::string ok = R"({"name": "T", "components": [{"type": "Holder", "target": "A/T"}]})";
+    const Case cases[] = {
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holdr"}]}]})",
+         "scene s.json /objects/0/components/0/type: a known component type, not \"Holdr\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": null, "cuont": 1}]}]})",
+         "scene s.json /objects/0/components/0/cuont: a field of Holder, not \"cuont\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": null, "count": "3"}]}]})",
+         "scene s.json /objects/0/components/0/count: expected a 32-bit integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": null, "speed": true}]}]})",
+         "scene s.json /objects/0/components/0/speed: expected a number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": "A/Nope"}]}]})",
+         "scene s.json /objects/0/components/0/target: a reference to A/Nope: no object at "
+         "\"A/Nope\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": null, "list": ["A", 4]}]}]})",
+         "scene s.json /objects/0/components/0/list/1: expected an object path or null"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": null, "peer": "B"}]},
+                         {"name": "B"}]})",
+         "scene s.json /objects/0/components/0/peer: a reference to B: the object has no Holder"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder"}]}]})",
+         "scene s.json /objects/0/components/0: the reference \"target\" of Holder (a path, or "
+         "null)"},
+        {R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
+         "scene s.json /objects/0/postion: a known object key"},
+        {R"({"objects": [{"name": "A", "position": [0, 0]}]})",
+         "scene s.json /objects/0/position: expected an array of 3 numbers"},
+        {R"({"objects": [{"include": "missing.json"}]})",
+         "scene s.json /objects/0: an existing file, but \"missing.json\" was not found"},
+        {R"({"objects": [{"include": "../../etc/passwd"}]})",
+         "scene s.json /objects/0: a file name that stays inside the scene folders"},
+        {R"({"objects": [{"include": "loop.json"}]})",
+         "scene loop.json /objects/0: an include that does not include itself: loop.json"},
+        {R"({"objects": [{"include": "piece.json"}]})",
+         "scene piece.json /objects/0/components/0/count: expected a 32-bit integer"},
+        {R"({"objects": [
+            {"name": "A", "children": [)" +
+             ok + R"(]}], "pointerRelease": {"object": "A", "method": "move"}})",
+         "scene s.json /pointerRelease: a component of A with the method \"move\""},
+        {"{\"objects\": [\n  {\"name\": \"A\",,}]}",
+         "scene s.json /: malformed JSON at line 2, column 16"},
+    };
+    write("loop.json", R"({"objects": [{"include": "loop.json"}]})");
+    write(
+        "piece.json",
+        R"({"objects": [{"name": "P", "components": [{"type": "Holder", "target": null, "count": 1.5}]}]})");
+    for (const Case& c : cases) {
+        write("s.json", c.text);
+        const std::string error = errorOf("s.json");
+        EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error << "\nfor: " << c.text;
+    }
+}
+
+TEST_F(SceneFiles, IncludesInsertTheirObjectsWhereTheyStand) {
+    write("hud.json", R"({"objects": [{"name": "Score"}, {"name": "Record"}]})");
+    write("s.json", R"(// comments are allowed
+        {"objects": [{"name": "UI", "children": [{"name": "Top"}, {"include": "hud.json"}]},
+                     {"name": "Cube", "components": [{"type": "Holder", "target": "UI/Record"}]}]})");
+    Engine engine;
+    SceneParser parser({dir / "scenes"});
+    auto scene =
+        SceneBuilder::build(engine, std::make_shared<SceneDesc>(parser.parseFile("s.json")));
+    const Object* ui = scene->find("UI");
+    ASSERT_NE(ui, nullptr);
+    EXPECT_EQ(ui->childCount(), 3u);
+    EXPECT_EQ(ui->child(2)->name(), "Record");
+    EXPECT_EQ(scene->find("Cube")->get<Holder>()->target, scene->find("UI/Record"));
+}
+
+class SceneLoads : public SceneFiles {
+protected:
+    Engine engine;
+    void SetUp() override {
+        SceneFiles::SetUp();
+        write("a.json", R"({"objects": [{"name": "InA"}]})");
+        write("sync.json",
+              R"({"objects": [{"name": "InA", "components": [{"type": "Requester"}]}]})");
+        write(
+            "async.json",
+            R"({"objects": [{"name": "InA", "components": [{"type": "Requester", "async": true}]}]})");
+        write("b.json", R"({"objects": [{"name": "InB"}]})");
+        write("broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+        write("catalogue.json",
+              R"({"0": "a.json", "1": "b.json", "2": "broken.json", "3": "gone.json",
+                                    "4": "sync.json", "5": "async.json"})");
+        engine.useCatalogue(Catalogue::read(dir / "scenes" / "catalogue.json"), dir / "assets");
+        engine.scenes().start(0);
+    }
+    bool inB() { return engine.scene().find("InB") != nullptr; }
+};
+
+TEST_F(SceneLoads, ALoadSwapsAtTheFrameEndAndAnAsynchronousOneAFrameLater) {
+    struct Case {
+        int scene;
+        int framesInOldScene;
+    };
+    for (const Case c : {Case{4, 1}, Case{5, 2}}) {
+        engine.scenes().start(c.scene);
+        Requester::frames = 0;
+        Holder::carried = 5;
+        while (!inB()) engine.frame(1.0 / 60);
+        EXPECT_EQ(Requester::frames, c.framesInOldScene) << "scene " << c.scene;
+        EXPECT_EQ(engine.scenes().index(), 1);
+        EXPECT_EQ(Holder::carried, 5) << "class-wide values outlive the load";
+    }
+    EXPECT_EQ(engine.scenes().history(), (std::vector<int>{0, 4, 1, 5, 1}));
+}
+
+TEST_F(SceneLoads, ABrokenOrMissingFileAtRunTimeWarnsAndKeepsTheScene) {
+    for (int index : {2, 3}) {
+        engine.scenes().load(index);
+        engine.frame(1.0 / 60);
+        EXPECT_NE(engine.scene().find("InA"), nullptr);
+        EXPECT_EQ(engine.scenes().index(), 0);
+    }
+    ASSERT_EQ(engine.log().warnings().size(), 2u);
+    EXPECT_NE(engine.log().warnings()[0].find("broken.json /objects/0/components/0/type"),
+              std::string::npos);
+    EXPECT_NE(engine.log().warnings()[1].find("gone.json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace laneshift
