@@ -10,9 +10,9 @@ build-%: deps
 	@cmake --preset $* >/dev/null
 	@cmake --build --preset $* -j $(JOBS)
 
+# Until the window exists, play the headless game and print its report.
 play: build-default
-	@if [ -x build/default/laneshift ]; then build/default/laneshift; \
-	else echo "Laneshift is built; the playable game comes in a later version."; fi
+	@build/default/laneshift --headless --seconds 30 --report
 
 test: build-default
 	@ctest --preset default -j $(JOBS)

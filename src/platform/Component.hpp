@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,13 @@ class Object;
 class Preferences;
 class Random;
 class Time;
+
+// A mistake found once a component's references are set: the field (a path below the component,
+// "" for the component itself) and what was expected there.
+struct FieldProblem {
+    std::string field;
+    std::string expected;
+};
 
 // A piece of behaviour on an object. The engine calls its hooks; everything it does to the world
 // goes through its object and the engine's services.
@@ -47,6 +55,9 @@ public:
     // The object joined or left the active hierarchy (the engine's own components use these).
     virtual void onEnable() {}
     virtual void onDisable() {}
+    // At build, once every reference of the scene is set: checks and binds what spans fields or
+    // objects (a button's method). The engine's own components use it.
+    virtual std::optional<FieldProblem> onBuilt() { return std::nullopt; }
 
     Object& object() const { return *object_; }
     Engine& engine() const;

@@ -43,18 +43,22 @@ void Engine::frame(double unscaledSeconds) {
     handleInput();
     scene_->forEachFrame();
     scheduler_.run(time_.gameTime(), [this](Handle h) { return components_.get(h); });
+    scene_->animate();
     endFrame();
 }
 
 void Engine::stepPhysics() {
     while (time_.physicsStepDue()) {
         scene_->forEachPhysicsStep();
+        physics_.step();
         time_.completePhysicsStep();
     }
 }
 
 void Engine::handleInput() {
+    if (inputFeed_) inputFeed_();
     input_.beginFrame();
+    buttons_.route(input_, *scene_);
     if (input_.pointerReleased() && scene_->pointerRelease) scene_->pointerRelease->invoke(*this);
 }
 

@@ -5,9 +5,12 @@
 #include <queue>
 #include <vector>
 
+#include "platform/ButtonRouter.hpp"
 #include "platform/Handle.hpp"
 #include "platform/Input.hpp"
 #include "platform/Log.hpp"
+#include "platform/PhysicsWorld.hpp"
+#include "platform/Playback.hpp"
 #include "platform/Preferences.hpp"
 #include "platform/Random.hpp"
 #include "platform/Scene.hpp"
@@ -32,8 +35,14 @@ public:
     Log& log() { return log_; }
     Random& random() { return random_; }
     Preferences& prefs() { return *prefs_; }
+    // Replaces the store, before the first scene (a store opened with this engine's log).
+    void usePreferences(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
     Scheduler& scheduler() { return scheduler_; }
     UnscaledTimers& timers() { return timers_; }
+    // Every sound and particle effect played so far, across scenes.
+    Playback& playback() { return playback_; }
+    // The Bullet world of the bodies and colliders of active objects.
+    PhysicsWorld& physics() { return physics_; }
 
     // The scene being played.
     Scene& scene() { return *scene_; }
@@ -51,6 +60,9 @@ public:
     void quit() { quitRequested_ = true; }
     bool quitting() const { return quitRequested_; }
     bool finished() const { return finished_; }
+    // Called at the start of every input phase, before this frame's input takes effect: input
+    // scripts and the bot feed the input state from here, so their events land in their frame.
+    void setInputFeed(std::function<void()> feed) { inputFeed_ = std::move(feed); }
 
     // Components by handle: nullptr once destroyed.
     Component* component(Handle handle) const { return components_.get(handle); }
@@ -70,9 +82,13 @@ private:
     std::unique_ptr<Preferences> prefs_;
     Scheduler scheduler_;
     UnscaledTimers timers_;
+    Playback playback_;
+    ButtonRouter buttons_;
     SlotPool<Component> components_;
+    PhysicsWorld physics_{log_};
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneLoader> scenes_;
+    std::function<void()> inputFeed_;
     bool quitRequested_ = false;
     bool finished_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/Material.hpp"
 #include "platform/Object.hpp"
 
 namespace laneshift {
@@ -33,6 +34,10 @@ void FieldCodec<Color32>::read(Color32& value, const Json& json, FieldReader& re
         channels[i] = static_cast<std::uint8_t>(v);
     }
     value = {channels[0], channels[1], channels[2], channels[3]};
+}
+
+Json FieldCodec<Material*>::write(Material* const& value, FieldWriter&) {
+    return value ? Json(value->name()) : Json(nullptr);
 }
 
 }  // namespace laneshift

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@ namespace laneshift {
 
 class Object;
 class Component;
+class Material;
 using Json = nlohmann::json;
 
 // The report's text for a float: the shortest decimal that reads back as the same float.
@@ -28,8 +30,11 @@ public:
     // Resolves an object path once every object exists; `assign` returns an error text or "".
     virtual void resolveObject(const std::string& path,
                                std::function<std::string(Object*)> assign) = 0;
-    // Descends into an array element, so errors name it.
+    // The scene's material called `name`, or nullptr.
+    virtual Material* material(const std::string& name) = 0;
+    // Descends into an array element or an object's key, so errors name it.
     virtual void enter(std::size_t index) = 0;
+    virtual void enterKey(const std::string& key) = 0;
     virtual void leave() = 0;
 };
 
@@ -155,6 +160,21 @@ struct FieldCodec<T*> {
     }
 };
 
+// A material of the scene, by the name its "materials" section gives it.
+template <>
+struct FieldCodec<Material*> {
+    static constexpr bool isReference = true;
+    static void read(Material*& value, const Json& json, FieldReader& reader) {
+        if (json.is_null()) return void(value = nullptr);
+        if (!json.is_string()) reader.fail("a material name or null");
+        value = reader.material(json.get<std::string>());
+        if (!value)
+            reader.fail("a material declared in \"materials\", not \"" + json.get<std::string>() +
+                        "\"");
+    }
+    static Json write(Material* const& value, FieldWriter&);
+};
+
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static constexpr bool isReference = FieldCodec<T>::isReference;
@@ -170,6 +190,26 @@ struct FieldCodec<std::vector<T>> {
     static Json write(const std::vector<T>& value, FieldWriter& writer) {
         Json out = Json::array();
         for (const T& item : value) out.push_back(FieldCodec<T>::write(item, writer));
+        return out;
+    }
+};
+
+// A JSON object of named values, read in name order.
+template <class T>
+struct FieldCodec<std::map<std::string, T>> {
+    static constexpr bool isReference = FieldCodec<T>::isReference;
+    static void read(std::map<std::string, T>& value, const Json& json, FieldReader& reader) {
+        if (!json.is_object()) reader.fail("an object of named values");
+        value.clear();
+        for (const auto& [key, item] : json.items()) {
+            reader.enterKey(key);
+            FieldCodec<T>::read(value[key], item, reader);
+            reader.leave();
+        }
+    }
+    static Json write(const std::map<std::string, T>& value, FieldWriter& writer) {
+        Json out = Json::object();
+        for (const auto& [key, item] : value) out[key] = FieldCodec<T>::write(item, writer);
         return out;
     }
 };

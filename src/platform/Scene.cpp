@@ -3,13 +3,19 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/Animator.hpp"
+#include "platform/Button.hpp"
 #include "platform/Engine.hpp"
 #include "platform/SceneBuilder.hpp"
 
 namespace laneshift {
 
 Scene::Scene(Engine& engine, std::string name)
-    : engine_(&engine), name_(std::move(name)), root_(*this, "") {
+    : engine_(&engine),
+      name_(std::move(name)),
+      root_(*this, ""),
+      materials_(engine.log()),
+      render_(engine) {
     root_.activeInHierarchy_ = true;
 }
 
@@ -91,6 +97,8 @@ void Scene::leaveWalks(Component& c) {
     everyActive_.leave(c.order_);
     frame_.leave(c.order_);
     physics_.leave(c.order_);
+    animators_.leave(c.order_);
+    buttons_.leave(c.order_);
 }
 
 void Scene::startPending() {
@@ -113,6 +121,8 @@ void Scene::startPending() {
         everyActive_.join(*c, c->order_);
         if (info.hasFrame) frame_.join(*c, c->order_);
         if (info.hasPhysicsStep) physics_.join(*c, c->order_);
+        if (&info == &Animator::classInfo()) animators_.join(*c, c->order_);
+        if (&info == &Button::classInfo()) buttons_.join(*c, c->order_);
     }
 }
 
@@ -153,6 +163,12 @@ void Scene::destroyPending() {
     everyActive_.compact();
     frame_.compact();
     physics_.compact();
+    animators_.compact();
+    buttons_.compact();
+}
+
+void Scene::animate() {
+    animators_.forEach([](Component& c) { static_cast<Animator&>(c).animate(); });
 }
 
 void Scene::unload() {

@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "platform/ActiveList.hpp"
+#include "platform/MaterialLibrary.hpp"
 #include "platform/MethodBinding.hpp"
 #include "platform/Object.hpp"
+#include "platform/RenderSettings.hpp"
 
 namespace laneshift {
 
@@ -56,6 +58,12 @@ public:
 
     // The method a pointer release calls (the run's `move`).
     std::optional<MethodBinding> pointerRelease;
+    // The materials its files declare and those made while it runs.
+    MaterialLibrary& materials() { return materials_; }
+    // The sun, fog and sky.
+    RenderSettings& render() { return render_; }
+    // The active, started buttons, in scene order (the last one is on top).
+    const ActiveList& buttons() const { return buttons_; }
 
     // --- the engine's frame ---
     // Starts what was created or activated since the last frame, and adds it to the walks.
@@ -66,6 +74,8 @@ public:
     void forEachPhysicsStep() {
         physics_.forEach([](Component& c) { c.onPhysicsStep(); });
     }
+    // The animation phase: every active animator blends its poses.
+    void animate();
     // Destroys what was destroyed during the frame.
     void destroyPending();
     // Every component gets onDestroy (the scene is unloaded).
@@ -98,6 +108,10 @@ private:
     ActiveList everyActive_;
     ActiveList frame_;
     ActiveList physics_;
+    ActiveList animators_;
+    ActiveList buttons_;
+    MaterialLibrary materials_;
+    RenderSettings render_;
 };
 
 }  // namespace laneshift

@@ -8,6 +8,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
+#include "platform/SectionReader.hpp"
 
 namespace laneshift {
 
@@ -25,6 +26,7 @@ public:
             place_ = {desc.place.file, desc.place.jsonPath + "/" + key};
             info.field(key)->read(component, value, *this);
         }
+        built_.push_back({&component, desc.place});
     }
 
     [[noreturn]] void fail(const std::string& expected) override {
@@ -36,9 +38,12 @@ public:
         pending_.push_back({path, std::move(assign), place_});
     }
 
-    void enter(std::size_t index) override {
+    Material* material(const std::string& name) override { return scene_.materials().find(name); }
+
+    void enter(std::size_t index) override { enterKey(std::to_string(index)); }
+    void enterKey(const std::string& key) override {
         saved_.push_back(place_);
-        place_.jsonPath += "/" + std::to_string(index);
+        place_.jsonPath += "/" + key;
     }
     void leave() override {
         place_ = saved_.back();
@@ -58,9 +63,22 @@ public:
             scene_.engine().log().warn("scene", ref.place.describe() + ": " + problem);
             ref.assign(nullptr);
         }
+        checkBuilt();
     }
 
 private:
+    // Lets each component check what spans its fields now that every reference is set.
+    void checkBuilt() {
+        for (auto& [component, place] : built_) {
+            auto problem = component->onBuilt();
+            if (!problem) continue;
+            const SourcePlace at{
+                place.file, place.jsonPath + (problem->field.empty() ? "" : "/" + problem->field)};
+            if (!copyRoot_) throw SceneError(at, "expected " + problem->expected);
+            scene_.engine().log().warn("scene", at.describe() + ": expected " + problem->expected);
+        }
+    }
+
     struct Pending {
         std::string path;
         std::function<std::string(Object*)> assign;
@@ -84,6 +102,7 @@ private:
     SourcePlace place_;
     std::vector<SourcePlace> saved_;
     std::vector<Pending> pending_;
+    std::vector<std::pair<Component*, SourcePlace>> built_;
 };
 
 Object& buildObject(Scene& scene, const ObjectDesc& desc, Object* parent, Reader& reader) {
@@ -102,6 +121,29 @@ Object& buildObject(Scene& scene, const ObjectDesc& desc, Object* parent, Reader
     }
     for (const ObjectDesc& child : desc.children) buildObject(scene, child, &object, reader);
     return object;
+}
+
+void loadMaterials(Scene& scene, const SceneDesc& desc) {
+    for (const SectionDesc& section : desc.sections) {
+        if (section.key != "materials") continue;
+        SectionReader reader(scene, section.place);
+        scene.materials().load(section.value, reader);
+    }
+}
+
+// Once the objects exist: the sun is one of them.
+void loadRender(Scene& scene, const SceneDesc& desc) {
+    const SectionDesc* first = nullptr;
+    for (const SectionDesc& section : desc.sections) {
+        if (section.key != "render") continue;
+        if (first)
+            throw SceneError(
+                section.place,
+                "expected one \"render\" section, but there is one in " + first->place.describe());
+        first = &section;
+        SectionReader reader(scene, section.place);
+        scene.render().load(section.value, reader);
+    }
 }
 
 std::optional<MethodBinding> bindPointerRelease(Scene& scene, const SceneDesc& desc) {
@@ -124,9 +166,11 @@ std::optional<MethodBinding> bindPointerRelease(Scene& scene, const SceneDesc& d
 
 std::unique_ptr<Scene> SceneBuilder::build(Engine& engine, std::shared_ptr<const SceneDesc> desc) {
     auto scene = std::make_unique<Scene>(engine, desc->name);
+    loadMaterials(*scene, *desc);
     Reader reader(*scene, nullptr);
     for (const ObjectDesc& object : desc->objects) buildObject(*scene, object, nullptr, reader);
     reader.resolveAll(nullptr);
+    loadRender(*scene, *desc);
     scene->pointerRelease = bindPointerRelease(*scene, *desc);
     scene->setDescription(std::move(desc));
     return scene;

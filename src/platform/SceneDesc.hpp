@@ -46,13 +46,21 @@ struct ObjectDesc {
     SourcePlace place;
 };
 
+// A root section ("materials", "render") of the scene file or of a piece it includes.
+struct SectionDesc {
+    std::string key;
+    Json value;
+    SourcePlace place;  // the file it was written in and the section's own path
+};
+
 // A parsed scene file with its includes resolved.
 struct SceneDesc {
     std::string file;
     std::string name;
     std::vector<ObjectDesc> objects;
-    Json pointerRelease;  // {"object": path, "method": name} or null
-    Json extra;           // the root's other sections (render settings, materials, ...)
+    Json pointerRelease;                // {"object": path, "method": name} or null
+    Json extra;                         // the root's other sections
+    std::vector<SectionDesc> sections;  // in the order the files were read, the scene file first
 };
 
 }  // namespace laneshift

@@ -42,10 +42,18 @@ std::string readString(const Json& node, const SourcePlace& place) {
     return node.get<std::string>();
 }
 
+// Takes the sections a file's root declares for the scene as a whole.
+void takeSections(const Json& root, const SourcePlace& place, std::vector<SectionDesc>& out) {
+    for (const char* key : {"materials", "render"})
+        if (root.contains(key)) out.push_back({key, root[key], at(place, key)});
+}
+
 }  // namespace
 
 struct SceneParser::Context {
     std::vector<std::filesystem::path> includeStack;
+    std::vector<std::filesystem::path> piecesRead;  // their sections are taken once
+    std::vector<SectionDesc>* sections;
 };
 
 Json parseJsonText(const std::string& text, const SourcePlace& place) {
@@ -104,7 +112,7 @@ SceneDesc SceneParser::parseText(const std::string& text, const std::string& nam
     scene.file = name;
     scene.name = root.value("name", name);
     for (const auto& [key, value] : root.items()) {
-        if (key == "objects" || key == "name") continue;
+        if (key == "objects" || key == "name" || key == "materials" || key == "render") continue;
         if (key == "pointerRelease") {
             if (!value.is_object() || !value.contains("object") || !value.contains("method"))
                 throw SceneError(at(place, key), "{\"object\": path, \"method\": name}");
@@ -114,7 +122,8 @@ SceneDesc SceneParser::parseText(const std::string& text, const std::string& nam
         }
     }
     if (!root.contains("objects")) throw SceneError(place, "a list \"objects\"");
-    Context context;
+    takeSections(root, place, scene.sections);
+    Context context{{}, {}, &scene.sections};
     parseObjects(root["objects"], at(place, "objects"), "", scene.objects, context);
     return scene;
 }
@@ -139,6 +148,11 @@ void SceneParser::parseObjects(const Json& list, const SourcePlace& place,
         const SourcePlace top{path.filename().string(), ""};
         if (!included.is_object() || !included.contains("objects"))
             throw SceneError(top, "a JSON object with \"objects\"");
+        auto& read = context.piecesRead;
+        if (std::find(read.begin(), read.end(), path) == read.end()) {
+            read.push_back(path);
+            takeSections(included, top, *context.sections);
+        }
         context.includeStack.push_back(path);
         parseObjects(included["objects"], at(top, "objects"), parentPath, out, context);
         context.includeStack.pop_back();

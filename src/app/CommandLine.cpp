@@ -1,0 +1,129 @@
+#include "app/CommandLine.hpp"
+
+#include <CLI/CLI.hpp>
+#include <charconv>
+
+namespace laneshift {
+
+namespace {
+
+const char* const kUsage = R"(
+  laneshift                          the game in a window
+  laneshift --headless [--scene N] (--frames K | --seconds S) [--fps F] [--seed N]
+            [--prefs PATH] [--set KEY=VALUE]... [--settings FILE] [--input FILE] [--record FILE]
+            [--report] [--report-at FRAME]... [--catalogue FILE] [--verbose]
+  laneshift --list-scenes
+  laneshift --check-scenes [FILE...]
+)";
+
+const CLI::Validator kNotNegative(
+    [](std::string& text) {
+        return !text.empty() && text[0] == '-' ? std::string("must be 0 or more") : std::string();
+    },
+    "", "");
+
+const CLI::Validator kPositive(
+    [](std::string& text) {
+        double value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        const bool ok = error == std::errc() && end == text.data() + text.size() && value > 0;
+        return ok ? std::string() : std::string("must be a number above 0");
+    },
+    "", "");
+
+std::optional<std::pair<std::string, std::int32_t>> splitSetting(const std::string& text) {
+    const auto equals = text.find('=');
+    if (equals == std::string::npos || equals == 0) return std::nullopt;
+    std::int32_t value = 0;
+    const char* first = text.data() + equals + 1;
+    const char* last = text.data() + text.size();
+    const auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc() || end != last || first == last) return std::nullopt;
+    return std::pair{text.substr(0, equals), value};
+}
+
+const CLI::Validator kSetting(
+    [](std::string& text) {
+        return splitSetting(text) ? std::string()
+                                  : "\"" + text + "\" is not KEY=VALUE with a 32-bit integer VALUE";
+    },
+    "", "");
+
+// Adds the headless run's options; each needs --headless.
+void addHeadless(CLI::App& app, CLI::Option* headless, HeadlessOptions& o,
+                 std::vector<std::string>& sets) {
+    auto needsHeadless = [&](CLI::Option* option) { option->needs(headless); };
+    needsHeadless(app.add_option("--scene", o.scene, "start in this scene index (default 0)")
+                      ->check(kNotNegative)
+                      ->type_name("N"));
+    auto* frames =
+        app.add_option("--frames", o.frames, "run K frames")->check(kNotNegative)->type_name("K");
+    auto* seconds = app.add_option("--seconds", o.seconds, "run S seconds of unscaled time")
+                        ->check(kNotNegative)
+                        ->type_name("S");
+    frames->excludes(seconds);
+    needsHeadless(frames);
+    needsHeadless(seconds);
+    needsHeadless(app.add_option("--fps", o.fps, "frames a second (default: the target rate)")
+                      ->check(kPositive)
+                      ->type_name("F"));
+    needsHeadless(app.add_option("--seed", o.seed, "the random seed (default 0)")->type_name("N"));
+    needsHeadless(app.add_option("--set", sets, "write a preferences integer before the start")
+                      ->check(kSetting)
+                      ->allow_extra_args(false)
+                      ->type_name("KEY=VALUE"));
+    needsHeadless(
+        app.add_option("--input", o.input, "play this JSON Lines input file")->type_name("FILE"));
+    needsHeadless(app.add_option("--record", o.record, "write what the run received to FILE")
+                      ->type_name("FILE"));
+    auto* report = app.add_flag("--report", o.report, "print the report as JSON at exit");
+    needsHeadless(report);
+    app.add_option("--report-at", o.reportAt, "add to the report a snapshot at the end of FRAME")
+        ->check(kNotNegative)
+        ->allow_extra_args(false)
+        ->needs(report)
+        ->type_name("FRAME");
+    needsHeadless(app.add_option("--catalogue", o.catalogue, "use this catalogue of scenes")
+                      ->type_name("FILE"));
+    needsHeadless(app.add_flag("--verbose", o.verbose, "echo the game's log on stderr"));
+}
+
+}  // namespace
+
+std::variant<Options, int> parseCommandLine(int argc, const char* const* argv) {
+    CLI::App app("Laneshift, a 3D endless lane runner.", "laneshift");
+    app.footer(std::string("Usage:") + kUsage);
+    Options options;
+    std::vector<std::string> sets;
+    auto* headless =
+        app.add_flag("--headless")->description("run without a window on a simulated clock");
+    auto* list = app.add_flag("--list-scenes")->description("print the scene catalogue as JSON");
+    auto* check = app.add_option("--check-scenes", options.checkFiles,
+                                 "check the catalogued scene files, or these")
+                      ->expected(0, -1)
+                      ->type_name("[FILE...]");
+    headless->excludes(list)->excludes(check);
+    list->excludes(check);
+    app.add_option("--prefs", options.headless.prefs, "the preferences store file")
+        ->type_name("PATH");
+    app.add_option("--settings", options.settings, "overlay these settings last")
+        ->type_name("FILE");
+    addHeadless(app, headless, options.headless, sets);
+    try {
+        app.parse(argc, argv);
+        if (*headless && !options.headless.frames && !options.headless.seconds)
+            throw CLI::ValidationError("--headless", "needs --frames K or --seconds S");
+    } catch (const CLI::ParseError& error) {
+        return app.exit(error);
+    }
+    for (const std::string& set : sets) options.headless.sets.push_back(*splitSetting(set));
+    // An empty value is what CLI11 gives for --check-scenes without files.
+    std::erase(options.checkFiles, std::string());
+    options.mode = *headless ? Mode::Headless
+                   : *list   ? Mode::ListScenes
+                   : *check  ? Mode::CheckScenes
+                             : Mode::Window;
+    return options;
+}
+
+}  // namespace laneshift

@@ -1,0 +1,17 @@
+#include "app/DataFolder.hpp"
+
+#include <cstdlib>
+
+namespace laneshift {
+
+std::filesystem::path dataFolder() {
+    const char* fromEnvironment = std::getenv("LANESHIFT_DATA_DIR");
+    if (fromEnvironment && *fromEnvironment) return fromEnvironment;
+    return LANESHIFT_DATA_DIR;
+}
+
+std::filesystem::path catalogueFile() {
+    return std::filesystem::absolute(dataFolder() / "scenes" / "catalogue.json");
+}
+
+}  // namespace laneshift

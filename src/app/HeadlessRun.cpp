@@ -1,0 +1,108 @@
+#include "app/HeadlessRun.hpp"
+
+#include <cstdio>
+
+#include "app/AppError.hpp"
+#include "app/DataFolder.hpp"
+#include "app/ReportWriter.hpp"
+
+namespace laneshift {
+
+namespace {
+
+Catalogue readCatalogue(const std::string& file) {
+    try {
+        // Absolute, so that its folder is never empty.
+        return Catalogue::read(file.empty() ? catalogueFile() : std::filesystem::absolute(file));
+    } catch (const SceneError& error) {
+        throw AppError(error.what());
+    }
+}
+
+std::string indices(const Catalogue& catalogue) {
+    std::string out;
+    for (const auto& [index, file] : catalogue.files)
+        out += (out.empty() ? "" : ", ") + std::to_string(index);
+    return out;
+}
+
+}  // namespace
+
+HeadlessRun::HeadlessRun(const HeadlessOptions& options)
+    : options_(options),
+      catalogue_(readCatalogue(options.catalogue)),
+      snapshotFrames_(options.reportAt.begin(), options.reportAt.end()) {
+    if (!catalogue_.files.count(options.scene))
+        throw AppError("scene index " + std::to_string(options.scene) +
+                       " is not in the catalogue (it has " + indices(catalogue_) + ")");
+    if (!options.input.empty()) script_ = InputScript::read(options.input);
+    if (!options.record.empty()) recorder_.emplace(options.record);
+    setUpEngine();
+}
+
+void HeadlessRun::setUpEngine() {
+    engine_.log().setEcho(options_.verbose);
+    if (!options_.prefs.empty())
+        engine_.usePreferences(openSqlitePreferences(options_.prefs, engine_.log()));
+    engine_.random().seed(options_.seed);
+    engine_.useCatalogue(catalogue_, dataFolder() / "assets");
+    engine_.scenes().setDeterministic(true);
+    engine_.setInputFeed([this] { feed(); });
+}
+
+void HeadlessRun::play() {
+    started_ = std::chrono::steady_clock::now();
+    start();
+    while (moreFrames()) {
+        engine_.frame(frameSeconds());
+        if (snapshotFrames_.count(engine_.time().frame())) {
+            Json snapshot = report();
+            snapshot["frame"] = engine_.time().frame();
+            snapshots_.push_back(std::move(snapshot));
+        }
+        if (engine_.finished()) break;
+    }
+    if (recorder_) recorder_->finish();
+    if (!options_.report) return;
+    Json out = report();
+    out["snapshots"] = std::move(snapshots_);
+    std::puts(out.dump(-1, ' ', false, Json::error_handler_t::replace).c_str());
+}
+
+void HeadlessRun::start() {
+    for (const auto& [key, value] : options_.sets) engine_.prefs().setInt(key, value);
+    try {
+        engine_.scenes().start(options_.scene);
+    } catch (const SceneError& error) {
+        throw AppError(error.what());
+    }
+}
+
+void HeadlessRun::feed() {
+    for (const InputEvent& event : script_.due(engine_.time().frame())) {
+        if (recorder_) recorder_->write(event);
+        if (auto reason = applier_.apply(event))
+            skipped_.push_back(
+                {{"line", event.line}, {"frame", event.frame}, {"reason", std::move(*reason)}});
+    }
+}
+
+bool HeadlessRun::moreFrames() {
+    const Time& time = engine_.time();
+    if (options_.frames) return time.frame() + 1 < *options_.frames;
+    return time.unscaledTime() + kTimeTolerance < *options_.seconds;
+}
+
+double HeadlessRun::frameSeconds() {
+    return 1.0 / (options_.fps ? *options_.fps : engine_.time().targetFrameRate());
+}
+
+Json HeadlessRun::report() {
+    Json out = ReportWriter(engine_).state();
+    out["wallSeconds"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
+    out["skipped"] = skipped_;
+    return out;
+}
+
+}  // namespace laneshift

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <set>
+
+#include "app/CommandLine.hpp"
+#include "app/EventApplier.hpp"
+#include "app/InputRecorder.hpp"
+#include "app/InputScript.hpp"
+#include "platform/Engine.hpp"
+
+namespace laneshift {
+
+// The game without a window on a simulated clock: each frame lasts exactly 1/F s, input comes
+// from a script, and the report describes the run as it ended.
+class HeadlessRun {
+public:
+    // Reads every file the run needs and sets the engine up; throws AppError.
+    explicit HeadlessRun(const HeadlessOptions& options);
+
+    // Creates the first scene and plays the frames; throws AppError when the first scene is
+    // missing or broken. The report, when asked for, goes to stdout.
+    void play();
+
+private:
+    void setUpEngine();
+    void start();
+    // The input phase's feed: this frame's events, applied and recorded.
+    void feed();
+    bool moreFrames();
+    double frameSeconds();
+    Json report();
+
+    const HeadlessOptions& options_;
+    InputScript script_;
+    std::optional<InputRecorder> recorder_;
+    Catalogue catalogue_;
+    Engine engine_;
+    EventApplier applier_{engine_};
+    std::set<std::int64_t> snapshotFrames_;
+    Json skipped_ = Json::array();
+    Json snapshots_ = Json::array();
+    std::chrono::steady_clock::time_point started_;
+};
+
+}  // namespace laneshift

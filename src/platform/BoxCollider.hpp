@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/Component.hpp"
+#include "platform/PhysicsWorld.hpp"
+#include "platform/Types.hpp"
+
+namespace laneshift {
+
+// A box that takes part in contacts, static unless its object has a RigidBody. Every field may
+// change while the game runs; physics reads them before each step.
+class BoxCollider : public Component {
+public:
+    // Edge lengths, multiplied by the object's world scale.
+    Vec3 size{1, 1, 1};
+    // The box's centre in the object's own frame, multiplied by its world scale.
+    Vec3 center{0, 0, 0};
+    // A disabled box touches nothing, while its body keeps moving.
+    bool enabled = true;
+    // Reports entries and exits and pushes nothing.
+    bool isTrigger = false;
+    FIELDS(BoxCollider, size, center, enabled, isTrigger)
+    ENGINE_COMPONENT
+
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    friend class PhysicsWorld;
+
+    PhysicsWorld::Body* body_ = nullptr;
+};
+
+}  // namespace laneshift

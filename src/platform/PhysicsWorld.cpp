@@ -1,0 +1,453 @@
+#include "platform/PhysicsWorld.hpp"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+#include "platform/BoxCollider.hpp"
+#include "platform/Log.hpp"
+#include "platform/Object.hpp"
+#include "platform/RigidBody.hpp"
+#include "platform/Scene.hpp"
+#include "platform/Time.hpp"
+
+namespace laneshift {
+
+namespace {
+
+const btVector3 kGravity(0, -9.81f, 0);
+const btVector3 kZero(0, 0, 0);
+// Bullet takes a body of mass 0 for a static one.
+constexpr float kMinimumMass = 1e-6f;
+
+enum class Motion { Dynamic, Kinematic, Static };
+
+// Collision filter categories, one bit each: the motion, and whether the box is a trigger.
+constexpr int kCategories = 6;
+constexpr int categoryOf(Motion motion, bool trigger) {
+    return static_cast<int>(motion) * 2 + (trigger ? 1 : 0);
+}
+constexpr bool hasBody(int category) { return category / 2 != static_cast<int>(Motion::Static); }
+constexpr bool isDynamic(int category) { return category / 2 == static_cast<int>(Motion::Dynamic); }
+constexpr bool isTrigger(int category) { return category % 2 == 1; }
+// Whether Bullet looks at a pair at all: a trigger meets anything when one of the two has a
+// body, kinematic or not; two solid boxes meet only when one of them is dynamic. Bullet's
+// default filter would drop every kinematic-static and kinematic-kinematic pair.
+constexpr bool meets(int a, int b) {
+    return (hasBody(a) || hasBody(b)) &&
+           (isTrigger(a) || isTrigger(b) || isDynamic(a) || isDynamic(b));
+}
+constexpr int maskOf(int category) {
+    int mask = 0;
+    for (int other = 0; other < kCategories; ++other)
+        if (meets(category, other)) mask |= 1 << other;
+    return mask;
+}
+
+btVector3 toBullet(Vec3 v) { return {v.x, v.y, v.z}; }
+btQuaternion toBullet(Quat q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 fromBullet(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat fromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+// Bullet's linear or angular factor for a lock: 0 on a locked axis.
+btVector3 factorFor(Vec3 freeze) {
+    return {freeze.x != 0 ? 0.0f : 1.0f, freeze.y != 0 ? 0.0f : 1.0f, freeze.z != 0 ? 0.0f : 1.0f};
+}
+
+Vec3 worldScale(const Object& object) {
+    Vec3 scale = object.localScale();
+    for (const Object* up = object.parent(); up; up = up->parent()) scale *= up->localScale();
+    return scale;
+}
+
+// What the components ask of a body, read before every step.
+struct Setup {
+    Motion motion = Motion::Static;
+    bool touches = false;  // has an enabled collider
+    bool trigger = false;
+    Vec3 halfExtents{0.5f, 0.5f, 0.5f};
+    Vec3 offset{0, 0, 0};  // the box's centre from the object's origin, scaled, in its frame
+    float mass = 0;
+    bool gravity = false;
+    Vec3 freezePosition{0, 0, 0};
+    Vec3 freezeRotation{0, 0, 0};
+
+    int group() const { return touches ? 1 << categoryOf(motion, trigger) : 0; }
+    int mask() const { return touches ? maskOf(categoryOf(motion, trigger)) : 0; }
+    bool operator==(const Setup&) const = default;
+};
+
+enum class EventKind { Contact, Enter, Exit };
+
+// Inactive and destroyed objects get nothing, nor does a scene being unloaded.
+bool receives(const Object& object) {
+    return object.activeInHierarchy() && object.scene().root().activeInHierarchy();
+}
+
+void notify(Object& to, Object& other, EventKind kind) {
+    const auto& components = to.components();
+    // Components added by a hook wait for the next event.
+    const std::size_t count = components.size();
+    for (std::size_t i = 0; i < count && receives(to); ++i) {
+        Component& component = *components[i];
+        switch (kind) {
+            case EventKind::Contact:
+                component.onContact(other);
+                break;
+            case EventKind::Enter:
+                component.onTriggerEnter(other);
+                break;
+            case EventKind::Exit:
+                component.onTriggerExit(other);
+                break;
+        }
+    }
+}
+
+}  // namespace
+
+struct PhysicsWorld::Body {
+    Body(Object& owner, std::uint64_t serial);
+    // Takes the components' settings and the object's pose, and queues the body's inputs.
+    void sync(btDiscreteDynamicsWorld& world);
+    // Moves a dynamic body's object to where the step left it.
+    void writeBack();
+
+    Object* object;
+    RigidBody* rigidBody = nullptr;
+    BoxCollider* collider = nullptr;
+    std::uint64_t id;       // in order of creation: orders pairs and events
+    std::size_t index = 0;  // in the world's bodies
+    Setup setup;
+    bool inWorld = false;
+    bool poseStale = true;
+    bool teleported = false;  // in this step's sync
+    Vec3 position{0, 0, 0};   // the object's world pose when last synced
+    Quat rotation{1, 0, 0, 0};
+    std::optional<btBoxShape> box;
+    btRigidBody rigid;
+
+private:
+    Setup read() const;
+    void reconfigure(btDiscreteDynamicsWorld& world, const Setup& next);
+    void configure();
+    void teleport(btDiscreteDynamicsWorld& world);
+    void applyInputs();
+};
+
+// Two bodies touching after a step, the lower id first.
+struct PhysicsWorld::Pair {
+    std::uint64_t low;
+    std::uint64_t high;
+    bool trigger;
+    Object* lowObject;
+    Object* highObject;
+
+    auto key() const { return std::tie(low, high, trigger); }
+    bool operator<(const Pair& other) const { return key() < other.key(); }
+    bool operator==(const Pair& other) const { return key() == other.key(); }
+};
+
+struct PhysicsWorld::Event {
+    EventKind kind;
+    Object* a;
+    Object* b;
+};
+
+PhysicsWorld::Body::Body(Object& owner, std::uint64_t serial)
+    : object(&owner),
+      id(serial),
+      box(std::in_place, toBullet(setup.halfExtents)),
+      rigid(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &*box)) {
+    rigid.setUserPointer(this);
+    // Gravity is set per body; adding a body to the world must not reset it.
+    rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+}
+
+Setup PhysicsWorld::Body::read() const {
+    Setup next;
+    const Vec3 scale = worldScale(*object);
+    // Without a collider, a unit box still gives the body its inertia.
+    next.halfExtents = glm::abs(scale) * 0.5f;
+    if (collider) {
+        next.touches = collider->enabled;
+        next.trigger = collider->isTrigger;
+        next.halfExtents = glm::abs(collider->size * scale) * 0.5f;
+        next.offset = collider->center * scale;
+    }
+    if (rigidBody) {
+        next.motion = rigidBody->isKinematic ? Motion::Kinematic : Motion::Dynamic;
+        next.mass = std::max(rigidBody->mass, kMinimumMass);
+        next.gravity = rigidBody->useGravity;
+        next.freezePosition = rigidBody->freezePosition;
+        next.freezeRotation = rigidBody->freezeRotation;
+    }
+    return next;
+}
+
+void PhysicsWorld::Body::sync(btDiscreteDynamicsWorld& world) {
+    teleported = false;
+    const Setup next = read();
+    if (!inWorld || next != setup) reconfigure(world, next);
+    teleport(world);
+    applyInputs();
+}
+
+void PhysicsWorld::Body::reconfigure(btDiscreteDynamicsWorld& world, const Setup& next) {
+    // Bullet takes the filter, and whether a body is static, when the body is added; removing
+    // it also drops contact points that a new size would leave floating off the box.
+    const bool readd = !inWorld || next.motion != setup.motion || next.group() != setup.group() ||
+                       next.halfExtents != setup.halfExtents;
+    if (readd && inWorld) {
+        world.removeRigidBody(&rigid);
+        inWorld = false;
+    }
+    // A fresh box in place: the body keeps pointing at it.
+    if (next.halfExtents != setup.halfExtents) box.emplace(toBullet(next.halfExtents));
+    setup = next;
+    configure();
+    poseStale = true;
+    // Posed before it is added, so that Bullet's first bounds are where the box is.
+    teleport(world);
+    if (readd) {
+        world.addRigidBody(&rigid, setup.group(), setup.mask());
+        // Nothing sleeps: a sleeping body drops its forces and misses contacts.
+        rigid.forceActivationState(setup.motion == Motion::Static ? ISLAND_SLEEPING
+                                                                  : DISABLE_DEACTIVATION);
+        inWorld = true;
+    }
+}
+
+void PhysicsWorld::Body::configure() {
+    const bool dynamic = setup.motion == Motion::Dynamic;
+    btVector3 inertia = kZero;
+    if (dynamic) box->calculateLocalInertia(setup.mass, inertia);
+    rigid.setMassProps(dynamic ? setup.mass : 0, inertia);
+    rigid.updateInertiaTensor();
+    // After setMassProps, which marks every massless body static.
+    int flags = rigid.getCollisionFlags() &
+                ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
+                  btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    if (setup.motion == Motion::Static) flags |= btCollisionObject::CF_STATIC_OBJECT;
+    if (setup.motion == Motion::Kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (setup.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    rigid.setCollisionFlags(flags);
+    rigid.setGravity(dynamic && setup.gravity ? kGravity : kZero);
+    rigid.setLinearFactor(factorFor(setup.freezePosition));
+    rigid.setAngularFactor(factorFor(setup.freezeRotation));
+    if (!dynamic) {
+        rigid.setLinearVelocity(kZero);
+        rigid.setAngularVelocity(kZero);
+    }
+}
+
+void PhysicsWorld::Body::teleport(btDiscreteDynamicsWorld& world) {
+    const Vec3 p = object->position();
+    const Quat r = object->rotation();
+    if (!poseStale && p == position && r == rotation) return;
+    position = p;
+    rotation = r;
+    poseStale = false;
+    teleported = true;
+    const btTransform pose(toBullet(r), toBullet(p + r * setup.offset));
+    rigid.setCenterOfMassTransform(pose);
+    // Bullet derives a kinematic body's velocity from its interpolation pose, which
+    // setCenterOfMassTransform leaves at the old pose: a teleport must carry no velocity.
+    rigid.setInterpolationWorldTransform(pose);
+    // Bullet refreshes the bounds of moving bodies only.
+    if (setup.motion == Motion::Static && inWorld) world.updateSingleAabb(&rigid);
+}
+
+void PhysicsWorld::Body::applyInputs() {
+    if (!rigidBody) return;
+    const bool dynamic = setup.motion == Motion::Dynamic;
+    // Bullet applies the position lock to forces and contacts, not to a velocity it is given.
+    if (dynamic && rigidBody->velocitySet_)
+        rigid.setLinearVelocity(toBullet(rigidBody->velocity_) * rigid.getLinearFactor());
+    rigidBody->velocitySet_ = false;
+    if (dynamic && rigidBody->force_ != Vec3(0, 0, 0))
+        rigid.applyCentralForce(toBullet(rigidBody->force_));
+}
+
+void PhysicsWorld::Body::writeBack() {
+    if (!rigidBody) return;
+    rigidBody->force_ = Vec3(0, 0, 0);
+    if (setup.motion != Motion::Dynamic) {
+        rigidBody->velocity_ = Vec3(0, 0, 0);
+        return;
+    }
+    rigidBody->velocity_ = fromBullet(rigid.getLinearVelocity());
+    const btTransform& pose = rigid.getWorldTransform();
+    const Quat r = fromBullet(pose.getRotation());
+    object->setRotation(r);
+    object->setPosition(fromBullet(pose.getOrigin()) - r * setup.offset);
+    // Read back, so that the next step sees a teleport only when something moved the object.
+    position = object->position();
+    rotation = object->rotation();
+}
+
+PhysicsWorld::PhysicsWorld(Log& log)
+    : log_(log),
+      configuration_(std::make_unique<btDefaultCollisionConfiguration>()),
+      dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
+      broadphase_(std::make_unique<btDbvtBroadphase>()),
+      solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
+                                                       solver_.get(), configuration_.get())) {
+    // Static boxes refresh their bounds when moved, not every step.
+    world_->setForceUpdateAllAabbs(false);
+    // A teleported body's contacts may start afresh every step, without the last step's
+    // impulses to start from; Bullet's 10 iterations then leave a cube resting on scrolling
+    // track trembling and creeping, 20 settle it.
+    world_->getSolverInfo().m_numIterations = 20;
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::attach(RigidBody& body) {
+    Object& object = body.object();
+    if (object.get<RigidBody>() != &body) {
+        log_.warn("physics", object.path() + ": only the first RigidBody of an object acts");
+        return;
+    }
+    Body& joined = bodyOf(object);
+    joined.rigidBody = &body;
+    body.body_ = &joined;
+}
+
+void PhysicsWorld::attach(BoxCollider& collider) {
+    Object& object = collider.object();
+    if (object.get<BoxCollider>() != &collider) {
+        log_.warn("physics", object.path() + ": only the first BoxCollider of an object acts");
+        return;
+    }
+    Body& joined = bodyOf(object);
+    joined.collider = &collider;
+    collider.body_ = &joined;
+}
+
+void PhysicsWorld::detach(RigidBody& body) {
+    Body* left = std::exchange(body.body_, nullptr);
+    if (!left) return;
+    left->rigidBody = nullptr;
+    body.force_ = Vec3(0, 0, 0);
+    release(*left);
+}
+
+void PhysicsWorld::detach(BoxCollider& collider) {
+    Body* left = std::exchange(collider.body_, nullptr);
+    if (!left) return;
+    left->collider = nullptr;
+    release(*left);
+}
+
+PhysicsWorld::Body& PhysicsWorld::bodyOf(Object& object) {
+    if (const auto* body = object.get<RigidBody>(); body && body->body_) return *body->body_;
+    if (const auto* collider = object.get<BoxCollider>(); collider && collider->body_)
+        return *collider->body_;
+    auto& made = bodies_.emplace_back(std::make_unique<Body>(object, nextId_++));
+    made->index = bodies_.size() - 1;
+    return *made;
+}
+
+void PhysicsWorld::release(Body& body) {
+    // With one part left, the next step rebuilds the Bullet object from it.
+    if (body.rigidBody || body.collider) return;
+    if (body.inWorld) world_->removeRigidBody(&body.rigid);
+    endPairsOf(body);
+    const std::size_t index = body.index;
+    std::swap(bodies_[index], bodies_.back());
+    bodies_[index]->index = index;
+    bodies_.pop_back();
+    deliver();
+}
+
+void PhysicsWorld::step() {
+    for (const auto& body : bodies_) body->sync(*world_);
+    dropStaleContacts();
+    // One fixed step: Bullet's substepping would apply a one-step force in every substep.
+    world_->stepSimulation(static_cast<btScalar>(kFixedStep), 0);
+    for (const auto& body : bodies_) body->writeBack();
+    collectPairs();
+    compareWithLastStep();
+    deliver();
+}
+
+void PhysicsWorld::dropStaleContacts() {
+    // Bullet keeps contact points in each body's own frame, and drops those that no longer
+    // match only after adding the step's new ones: a teleported body's old points would crowd
+    // the new ones out of the four places a pair has, leaving a cube on one edge.
+    const int count = dispatcher_->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+        const btCollisionObject* a = manifold->getBody0();
+        const btCollisionObject* b = manifold->getBody1();
+        if (static_cast<const Body*>(a->getUserPointer())->teleported ||
+            static_cast<const Body*>(b->getUserPointer())->teleported)
+            manifold->refreshContactPoints(a->getWorldTransform(), b->getWorldTransform());
+    }
+}
+
+void PhysicsWorld::collectPairs() {
+    pairs_.clear();
+    const int count = dispatcher_->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(i);
+        if (manifold->getNumContacts() == 0) continue;
+        const auto* a = static_cast<const Body*>(manifold->getBody0()->getUserPointer());
+        const auto* b = static_cast<const Body*>(manifold->getBody1()->getUserPointer());
+        if (a->id > b->id) std::swap(a, b);
+        pairs_.push_back(
+            {a->id, b->id, a->setup.trigger || b->setup.trigger, a->object, b->object});
+    }
+    std::sort(pairs_.begin(), pairs_.end());
+    pairs_.erase(std::unique(pairs_.begin(), pairs_.end()), pairs_.end());
+}
+
+void PhysicsWorld::compareWithLastStep() {
+    auto last = lastPairs_.cbegin();
+    auto now = pairs_.cbegin();
+    while (last != lastPairs_.cend() || now != pairs_.cend()) {
+        if (now == pairs_.cend() || (last != lastPairs_.cend() && *last < *now)) {
+            if (last->trigger)
+                events_.push_back({EventKind::Exit, last->lowObject, last->highObject});
+            ++last;
+        } else if (last == lastPairs_.cend() || *now < *last) {
+            const EventKind kind = now->trigger ? EventKind::Enter : EventKind::Contact;
+            events_.push_back({kind, now->lowObject, now->highObject});
+            ++now;
+        } else {
+            ++last;
+            ++now;
+        }
+    }
+    lastPairs_.swap(pairs_);
+}
+
+void PhysicsWorld::endPairsOf(const Body& body) {
+    const auto involves = [&](const Pair& pair) {
+        return pair.low == body.id || pair.high == body.id;
+    };
+    for (const Pair& pair : lastPairs_)
+        if (involves(pair) && pair.trigger)
+            events_.push_back({EventKind::Exit, pair.lowObject, pair.highObject});
+    std::erase_if(lastPairs_, involves);
+}
+
+void PhysicsWorld::deliver() {
+    // A delivery under way reaches the events its hooks add.
+    if (delivering_) return;
+    delivering_ = true;
+    for (std::size_t i = 0; i < events_.size(); ++i) {
+        const Event event = events_[i];  // a copy: hooks may add events
+        notify(*event.a, *event.b, event.kind);
+        notify(*event.b, *event.a, event.kind);
+    }
+    events_.clear();
+    delivering_ = false;
+}
+
+}  // namespace laneshift

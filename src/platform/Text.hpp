@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.hpp"
+#include "platform/EnumNames.hpp"
+#include "platform/Types.hpp"
+
+namespace laneshift {
+
+enum class TextAlignment { Left, Center, Right };
+
+template <>
+struct EnumNames<TextAlignment> {
+    static constexpr std::array<std::string_view, 3> names{"left", "center", "right"};
+};
+
+// A line of text inside its object's UiRect, centred vertically.
+class Text : public Component {
+public:
+    std::string text;
+    std::int32_t fontSize = 40;  // reference pixels
+    Color color{1, 1, 1, 1};
+    TextAlignment alignment = TextAlignment::Center;
+    FIELDS(Text, text, fontSize, color, alignment)
+    ENGINE_COMPONENT
+};
+
+}  // namespace laneshift

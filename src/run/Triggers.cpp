@@ -1,0 +1,208 @@
+#include "run/Triggers.hpp"
+
+#include <algorithm>
+
+#include "platform/Animator.hpp"
+#include "platform/BoxCollider.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Image.hpp"
+#include "platform/MeshRenderer.hpp"
+#include "platform/Object.hpp"
+#include "platform/ParticleEffect.hpp"
+#include "platform/RigidBody.hpp"
+#include "platform/SoundSource.hpp"
+#include "platform/Statics.hpp"
+#include "platform/Text.hpp"
+#include "run/MovePlayer.hpp"
+#include "run/StoreKeys.hpp"
+
+namespace laneshift {
+
+bool Triggers::resumed = false;
+std::int32_t Triggers::x2 = 1;
+std::int32_t Triggers::addCnt = 2;
+std::int32_t Triggers::score = 0;
+STATICS(Triggers, resumed, x2, addCnt, score)
+
+namespace {
+constexpr int kIslandsScene = 12;
+}
+
+void Triggers::onCreate() {
+    startFirstAdService();
+    x2 = 1;
+    startSecondAdService();
+    time().setScale(1);
+    setShown(bg, false);
+    setShown(restartPanel, false);
+    setShown(pausePanel, false);
+    MovePlayer::cnt = score;
+    if (resumed) resumed = false;
+    firstSecondOfFall = true;
+}
+
+void Triggers::onFrame() {
+    refreshMoney();
+    fallRule();
+    colliderRule();
+    newRecordNotice();
+}
+
+void Triggers::fallRule() {
+    if (!(object().position().y < -6 && firstSecondOfFall)) return;
+    storeRecord();
+    firstSecondOfFall = false;
+    playSound(object());
+    deathOutcome();
+}
+
+void Triggers::colliderRule() {
+    const float z = object().position().z;
+    const bool islands = engine().scenes().index() == kIslandsScene;
+    if ((z < -3.1f && !islands) || (islands && z < -6.1f))
+        if (auto* collider = object().get<BoxCollider>()) collider->enabled = false;
+}
+
+void Triggers::newRecordNotice() {
+    const std::int32_t record = prefs().getInt(recordName);
+    if (MovePlayer::cnt > record && !showedNewRecord && record >= 1 && !bgShown()) {
+        if (newRecord) newRecord->object().setActive(true);
+        showedNewRecord = true;
+    }
+}
+
+void Triggers::onContact(Object& other) {
+    if (other.tag() != "Enemy") return;
+    playSound(object());
+    storeRecord();
+    refreshMoney();
+    if (auto* body = other.get<RigidBody>()) body->addForce({0, 0, 100});
+    if (auto* animator = object().get<Animator>()) animator->setBool("die", true);
+    deathOutcome();
+    if (auto* body = object().get<RigidBody>()) body->useGravity = false;
+    if (auto* collider = object().get<BoxCollider>()) collider->isTrigger = true;
+}
+
+void Triggers::deathOutcome() {
+    if (score != 0) {
+        callLater("restart", 1);
+        return;
+    }
+    setShown(resumePanel, true);
+    setShown(bg, true);
+    start(countdown());
+}
+
+Routine Triggers::countdown() {
+    for (;;) {
+        if (!loading || loading->fillAmount >= 1) {
+            setShown(resumePanel, false);
+            restart();
+            co_return;
+        }
+        loading->fillAmount = std::min(1.0f, loading->fillAmount + 0.004f);
+        co_await wait(0.021);
+    }
+}
+
+void Triggers::onTriggerEnter(Object& other) {
+    if (other.tag() == "coin") pickCoin(other);
+    if (other.tag() == "x2") pickMultiplier(other);
+}
+
+void Triggers::pickCoin(Object& coin) {
+    prefs().setInt(keys::kMoney, prefs().getInt(keys::kMoney) + 5 * x2);
+    playSound(coin);
+    if (auto* mesh = coin.get<MeshRenderer>()) mesh->enabled = false;
+    if (redGetItemEffect) redGetItemEffect->play();
+}
+
+void Triggers::pickMultiplier(Object& pickup) {
+    x2 *= 2;
+    if (x2Text) x2Text->text = "x" + std::to_string(x2);
+    setShown(x2Img, true);
+    playSound(pickup);
+    if (auto* mesh = pickup.get<MeshRenderer>()) mesh->enabled = false;
+    if (Object* first = pickup.child(0)) first->setActive(false);
+    callLater("cleanx2", 10);
+    if (lightGetOtemEffect) lightGetOtemEffect->play();
+}
+
+void Triggers::cleanx2() {
+    if (x2 == 1) return;
+    x2 /= 2;
+    if (x2Text) x2Text->text = "x" + std::to_string(x2);
+    if (x2 == 1) setShown(x2Img, false);
+}
+
+void Triggers::restart() {
+    if (resumed) return;
+    setShown(bg, true);
+    setShown(restartPanel, true);
+    score = 0;
+    time().setScale(0);
+    interstitialRule();
+    addCnt += 1;
+}
+
+void Triggers::pauseFunction() {
+    time().setScale(0);
+    setShown(bg, true);
+    setShown(pausePanel, true);
+}
+
+void Triggers::resumeFunction() {
+    setShown(bg, false);
+    setShown(pausePanel, false);
+    time().setScale(1);
+}
+
+void Triggers::restartFunction() {
+    time().setScale(1);
+    setShown(loadingPanel, true);
+    reloadAsync(engine().scenes().index());
+}
+
+void Triggers::openScene(int id) {
+    storeRecord();
+    time().setScale(1);
+    setShown(loadingPanel, true);
+    reloadAsync(id);
+}
+
+void Triggers::skipResumePanel() {
+    resumed = false;
+    setShown(resumePanel, false);
+    restart();
+}
+
+void Triggers::reloadAsync(int index) { engine().scenes().loadAsync(index); }
+
+void Triggers::storeRecord() {
+    if (MovePlayer::cnt > prefs().getInt(recordName)) prefs().setInt(recordName, MovePlayer::cnt);
+}
+
+void Triggers::refreshMoney() {
+    const std::string balance = std::to_string(prefs().getInt(keys::kMoney));
+    for (Text* text : money)
+        if (text) text->text = balance;
+}
+
+bool Triggers::bgShown() const { return bg && bg->activeInHierarchy(); }
+
+void Triggers::playSound(Object& source) {
+    if (prefs().getInt(keys::kMuted) != 0) return;
+    if (auto* sound = source.get<SoundSource>()) sound->play();
+}
+
+void Triggers::setShown(Object* target, bool shown) {
+    if (target) target->setActive(shown);
+}
+
+// The advertising comes with its own services; until then a run shows none.
+void Triggers::startFirstAdService() {}
+void Triggers::startSecondAdService() {}
+void Triggers::interstitialRule() {}
+void Triggers::resumeByAd() {}
+
+}  // namespace laneshift
