@@ -21,7 +21,8 @@ public:
     ~GlProgram();
 
     void use() const { glUseProgram(id_); }
-    // Uniform setters, by name (a string literal); a name the program does not use is ignored.
+    // Uniform setters for the program in use, by name (a string literal); a name the program
+    // does not use is ignored.
     void set(const char* name, int value);
     void set(const char* name, float value);
     void set(const char* name, Vec2 value);

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <cstddef>
+
+#include "app/Meshes.hpp"
+
+namespace laneshift {
+
+// What one drawn copy of a mesh needs: its model matrix and the matrix for its normals.
+struct MeshInstance {
+    glm::mat4 model;
+    glm::mat3 normal;
+};
+
+// A mesh in GPU buffers, drawn instanced: corners in attributes 0 and 1, the instance's matrices
+// in attributes 2 to 8 from a shared instance buffer. Needs a current context for its whole life.
+class GpuMesh {
+public:
+    explicit GpuMesh(const MeshData& data);
+    GpuMesh(const GpuMesh&) = delete;
+    GpuMesh& operator=(const GpuMesh&) = delete;
+    ~GpuMesh();
+
+    // Binds the mesh, its instances read from `instances` starting at element `first`.
+    void bind(GLuint instances, std::size_t first) const;
+    GLsizei indexCount() const { return indexCount_; }
+
+private:
+    GLuint vao_ = 0;
+    GLuint vertices_ = 0;
+    GLuint indices_ = 0;
+    GLsizei indexCount_ = 0;
+};
+
+}  // namespace laneshift

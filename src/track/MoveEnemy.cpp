@@ -1,0 +1,16 @@
+#include "track/MoveEnemy.hpp"
+
+#include "platform/Object.hpp"
+#include "platform/Statics.hpp"
+#include "track/Names.hpp"
+
+namespace laneshift {
+
+float MoveEnemy::speed = 1.0f;
+STATICS(MoveEnemy, speed)
+
+void MoveEnemy::onContact(Object& other) {
+    if (contains(other.name(), "latf")) object().destroy();
+}
+
+}  // namespace laneshift

@@ -1,0 +1,2 @@
+// VillageInst behaves as EnemyInstDesert does; this unit registers it under its own name.
+#include "track/VillageInst.hpp"
