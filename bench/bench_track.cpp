@@ -91,6 +91,8 @@ void hourOfSpawning(benchmark::State& state) {
         state.counters["framesPerWallSecond"] = 60.0 * kFramesAMinute / total;
         state.counters["usPerFrameMinute1"] = firstMinute / kFramesAMinute * 1e6;
         state.counters["usPerFrameMinute60"] = lastMinute / kFramesAMinute * 1e6;
+        state.counters["memoryMinute1MB"] = memoryAfterMinute1;
+        state.counters["memoryMinute60MB"] = residentMegabytes();
         state.counters["memoryGrowthMB"] = residentMegabytes() - memoryAfterMinute1;
         state.counters["objectsInScene"] = static_cast<double>(engine.scene().root().childCount());
         state.counters["activeComponents"] =

@@ -10,7 +10,7 @@
 namespace laneshift {
 
 // What the executable was asked to do.
-enum class Mode { Window, Headless, ListScenes, CheckScenes };
+enum class Mode { Window, Headless, ListScenes, CheckScenes, Screenshot };
 
 // The options of a headless run.
 struct HeadlessOptions {
@@ -25,14 +25,24 @@ struct HeadlessOptions {
     std::string record;
     bool report = false;
     std::vector<std::int64_t> reportAt;
-    std::string catalogue;  // "" for scenes/catalogue.json
+    std::string catalogue;     // "" for scenes/catalogue.json
+    std::string ads = "none";  // what the scripted advertising answers (--ads MODE)
+    bool bot = false;          // the autopilot plays the run
     bool verbose = false;
+};
+
+// A screenshot: the headless clock with the real renderer, the last frame written as a PNG.
+struct ScreenshotOptions {
+    std::string file;
+    int width = 540;  // pixels
+    int height = 960;
 };
 
 // The parsed command line.
 struct Options {
     Mode mode = Mode::Window;
-    HeadlessOptions headless;
+    HeadlessOptions headless;  // also the screenshot's scene, frames, input and catalogue
+    ScreenshotOptions screenshot;
     std::string settings;                 // --settings FILE, overlaid last
     std::vector<std::string> checkFiles;  // --check-scenes FILE...; none: the catalogue's
 };

@@ -41,10 +41,12 @@ uniform float uFogDensity;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 outColor;
 
-float sunVisibility() {
-    if (uShadowStrength <= 0.0) return 1.0;
+float sunVisibility(float facing) {
+    if (uShadowStrength <= 0.0 || facing <= 0.0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    // Faces the sun grazes need more slack against their own depth.
+    p.z -= clamp(0.0004 * sqrt(1.0 - facing * facing) / facing, 0.0001, 0.003);
     float lit = 0.0;
     lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
     lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
@@ -63,7 +65,7 @@ vec3 shade(vec3 albedo) {
     float shininess = exp2(10.0 * uSmoothness + 1.0);
     float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), shininess) * uSmoothness : 0.0;
     vec3 specularColor = mix(vec3(0.04), albedo, uMetallic);
-    float visible = sunVisibility();
+    float visible = sunVisibility(diffuse);
     vec3 direct = uSunColor * visible;
     return albedo * (1.0 - uMetallic) * (ambient + direct * diffuse) +
            specularColor * (direct * specular + ambient * uMetallic);

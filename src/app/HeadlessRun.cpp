@@ -5,6 +5,7 @@
 #include "app/AppError.hpp"
 #include "app/DataFolder.hpp"
 #include "app/ReportWriter.hpp"
+#include "platform/ScriptedAds.hpp"
 
 namespace laneshift {
 
@@ -47,6 +48,8 @@ void HeadlessRun::setUpEngine() {
     engine_.random().seed(options_.seed);
     engine_.useCatalogue(catalogue_, dataFolder() / "assets");
     engine_.scenes().setDeterministic(true);
+    engine_.ads().useBackend(std::make_unique<ScriptedAds>(
+        engine_.ads(), AdScript::forMode(adsModeNamed(options_.ads).value_or(AdsMode::None))));
     engine_.setInputFeed([this] { feed(); });
 }
 
@@ -55,6 +58,7 @@ void HeadlessRun::play() {
     start();
     while (moreFrames()) {
         engine_.frame(frameSeconds());
+        if (afterFrame_) afterFrame_(engine_);
         if (snapshotFrames_.count(engine_.time().frame())) {
             Json snapshot = report();
             snapshot["frame"] = engine_.time().frame();
@@ -79,12 +83,17 @@ void HeadlessRun::start() {
 }
 
 void HeadlessRun::feed() {
-    for (const InputEvent& event : script_.due(engine_.time().frame())) {
-        if (recorder_) recorder_->write(event);
-        if (auto reason = applier_.apply(event))
-            skipped_.push_back(
-                {{"line", event.line}, {"frame", event.frame}, {"reason", std::move(*reason)}});
-    }
+    for (const InputEvent& event : script_.due(engine_.time().frame())) apply(event);
+    // The bot's swipes are recorded like the script's, so a recording replays its run.
+    if (options_.bot)
+        for (const InputEvent& event : bot_.due(engine_)) apply(event);
+}
+
+void HeadlessRun::apply(const InputEvent& event) {
+    if (recorder_) recorder_->write(event);
+    if (auto reason = applier_.apply(event))
+        skipped_.push_back(
+            {{"line", event.line}, {"frame", event.frame}, {"reason", std::move(*reason)}});
 }
 
 bool HeadlessRun::moreFrames() {

@@ -87,10 +87,8 @@ Json ReportWriter::state() {
     report["animators"] = animators();
     report["render"] = render();
     report.update(playback());
-    // Nothing opens a store page headless, and no advertising service is built in yet.
-    report["opened"] = Json::array();
-    report["ads"] = Json::array();
-    report["adCalls"] = Json::array();
+    report["opened"] = engine_.storePage().opened();
+    report.update(advertising());
     return report;
 }
 
@@ -185,6 +183,29 @@ Json ReportWriter::render() {
             {"fogDensity", floatJson(settings.fogDensity)},
             {"fogColor", floats(settings.fogColor)},
             {"sky", material(settings.sky)}};
+}
+
+Json ReportWriter::advertising() {
+    Advertising& ads = engine_.ads();
+    Json shown = Json::array();
+    for (const AdShown& ad : ads.shown())
+        shown.push_back({{"frame", ad.frame},
+                         {"service", ad.service},
+                         {"kind", ad.kind},
+                         {"placement", ad.placement}});
+    Json calls = Json::array();
+    for (const AdCall& call : ads.calls()) {
+        Json entry = {{"frame", call.frame},
+                      {"service", call.service},
+                      {"op", call.op},
+                      {"kind", call.kind},
+                      {"unit", call.unit}};
+        if (!call.event.empty()) entry["event"] = call.event;
+        if (!call.placement.empty()) entry["placement"] = call.placement;
+        if (call.testMode) entry["testMode"] = *call.testMode;
+        calls.push_back(std::move(entry));
+    }
+    return {{"ads", std::move(shown)}, {"adCalls", std::move(calls)}};
 }
 
 Json ReportWriter::playback() {

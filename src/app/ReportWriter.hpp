@@ -29,6 +29,7 @@ private:
     Json animators();
     Json render();
     Json playback();
+    Json advertising();
 
     Engine& engine_;
 };

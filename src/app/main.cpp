@@ -8,7 +8,9 @@
 #include "app/DataFolder.hpp"
 #include "app/HeadlessRun.hpp"
 #include "app/SceneCheck.hpp"
+#include "app/ScreenshotRun.hpp"
 #include "app/SceneList.hpp"
+#include "app/WindowRun.hpp"
 #include "platform/Settings.hpp"
 
 namespace {
@@ -31,15 +33,19 @@ int run(const Options& options) {
             return 0;
         case Mode::CheckScenes:
             return checkScenes(options.checkFiles);
-        case Mode::Headless:
-            readSettings(options);
-            HeadlessRun(options.headless).play();
+        case Mode::Headless: {
+            const Settings settings = readSettings(options);
+            HeadlessRun headless(options.headless);
+            headless.engine().ads().setIdentifiers(AdIdentifiers::from(settings));
+            headless.engine().storePage().setAddress(settings.text("storePageUrl"));
+            headless.play();
+            return 0;
+        }
+        case Mode::Screenshot:
+            ScreenshotRun(options, readSettings(options).text("fontPath")).play();
             return 0;
         case Mode::Window:
-            readSettings(options);
-            std::puts(
-                "The window comes in a later version; `laneshift --headless --frames K` plays "
-                "the game without one (see --help).");
+            WindowRun(options, readSettings(options)).play();
             return 0;
     }
     return 1;

@@ -19,13 +19,15 @@ Engine::~Engine() { scene_->unload(); }
 
 void Engine::setScene(std::unique_ptr<Scene> scene) {
     scene_->unload();
+    ads_.sceneEnded();
     scheduler_.clear();
     scene_ = std::move(scene);
     scene_->awaken();
 }
 
 // The frame, in this order:
-//   1. deliver the services' events and result callbacks that arrived since the last frame;
+//   1. deliver the advertising services' events and result callbacks that arrived since the
+//      last frame (the unscaled timers of the services first, then what is due);
 //   2. start the components created since the last frame (onStart);
 //   3. physics: while game time holds a fixed step, onPhysicsStep, forces, one world step, then
 //      contact and trigger events;
@@ -38,6 +40,7 @@ void Engine::setScene(std::unique_ptr<Scene> scene) {
 void Engine::frame(double unscaledSeconds) {
     time_.beginFrame(unscaledSeconds);
     timers_.run(time_.unscaledTime());
+    ads_.deliver(time_.frame());
     scene_->startPending();
     stepPhysics();
     handleInput();

@@ -5,6 +5,7 @@
 #include <queue>
 #include <vector>
 
+#include "platform/Advertising.hpp"
 #include "platform/ButtonRouter.hpp"
 #include "platform/Handle.hpp"
 #include "platform/Input.hpp"
@@ -16,6 +17,7 @@
 #include "platform/Scene.hpp"
 #include "platform/SceneLoader.hpp"
 #include "platform/Scheduler.hpp"
+#include "platform/StorePage.hpp"
 #include "platform/Time.hpp"
 #include "platform/UnscaledTimers.hpp"
 
@@ -34,6 +36,8 @@ public:
     Input& input() { return input_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
+    // The app's store page, opened by the rating prompt.
+    StorePage& storePage() { return storePage_; }
     Preferences& prefs() { return *prefs_; }
     // Replaces the store, before the first scene (a store opened with this engine's log).
     void usePreferences(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
@@ -43,6 +47,8 @@ public:
     Playback& playback() { return playback_; }
     // The Bullet world of the bodies and colliders of active objects.
     PhysicsWorld& physics() { return physics_; }
+    // The two advertising services, what answers them, and the record of their calls.
+    Advertising& ads() { return ads_; }
 
     // The scene being played.
     Scene& scene() { return *scene_; }
@@ -79,6 +85,7 @@ private:
     Input input_;
     Log log_;
     Random random_;
+    StorePage storePage_{log_};
     std::unique_ptr<Preferences> prefs_;
     Scheduler scheduler_;
     UnscaledTimers timers_;
@@ -86,6 +93,7 @@ private:
     ButtonRouter buttons_;
     SlotPool<Component> components_;
     PhysicsWorld physics_{log_};
+    Advertising ads_{*this};
     std::unique_ptr<Scene> scene_;
     std::unique_ptr<SceneLoader> scenes_;
     std::function<void()> inputFeed_;

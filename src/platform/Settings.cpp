@@ -82,4 +82,10 @@ std::string Settings::text(std::string_view name) const {
     return found != values_.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
+double Settings::number(std::string_view name) const {
+    const auto found = values_.find(name);
+    assert(found != values_.end() && found->is_number() && "not a number setting");
+    return found != values_.end() && found->is_number() ? found->get<double>() : 0.0;
+}
+
 }  // namespace laneshift

@@ -30,6 +30,8 @@ public:
     // The text setting `name` ("storePageUrl"); naming an unknown or non-text setting is a
     // programming error.
     std::string text(std::string_view name) const;
+    // The number setting `name` ("adDemoLoadSeconds"); likewise for an unknown or non-number one.
+    double number(std::string_view name) const;
 
 private:
     Json values_ = Json::object();

@@ -29,9 +29,13 @@ constexpr int kIslandsScene = 12;
 }
 
 void Triggers::onCreate() {
-    startFirstAdService();
+    takeIdentifierSettings();
+    engine().ads().first().initialize(appId);
+    RequestConfigurationAd();
+    InitRewardBasedVideo();
+    RequestBannerAd();
     x2 = 1;
-    startSecondAdService();
+    engine().ads().second().initialize(id, false);
     time().setScale(1);
     setShown(bg, false);
     setShown(restartPanel, false);
@@ -163,11 +167,11 @@ void Triggers::restartFunction() {
     reloadAsync(engine().scenes().index());
 }
 
-void Triggers::openScene(int id) {
+void Triggers::openScene(int sceneIndex) {
     storeRecord();
     time().setScale(1);
     setShown(loadingPanel, true);
-    reloadAsync(id);
+    reloadAsync(sceneIndex);
 }
 
 void Triggers::skipResumePanel() {
@@ -199,10 +203,152 @@ void Triggers::setShown(Object* target, bool shown) {
     if (target) target->setActive(shown);
 }
 
-// The advertising comes with its own services; until then a run shows none.
-void Triggers::startFirstAdService() {}
-void Triggers::startSecondAdService() {}
-void Triggers::interstitialRule() {}
-void Triggers::resumeByAd() {}
+// The identifiers a scene leaves out are the settings'.
+void Triggers::takeIdentifierSettings() {
+    const AdIdentifiers& settings = engine().ads().identifiers();
+    if (id.empty()) id = settings.gameId;
+    if (intersitionalId.empty()) intersitionalId = settings.interstitialUnit;
+    if (appId.empty()) appId = settings.appId;
+    if (bannerId.empty()) bannerId = settings.bannerUnit;
+}
+
+void Triggers::RequestConfigurationAd() {
+    intersitional = engine().ads().first().createInterstitial(intersitionalId);
+    intersitional->loadAd(AdRequestBuild());
+    interstitialHandlers(&AdEvent::attach);
+}
+
+void Triggers::InitRewardBasedVideo() {
+    rewardBasedVideo = &engine().ads().first().rewardBasedVideo();
+    rewardedHandlers(&AdEvent::attach);
+    RequestRewardBasedVideo();
+}
+
+void Triggers::RequestRewardBasedVideo() {
+    rewardBasedVideo->loadAd(AdRequestBuild(), engine().ads().identifiers().rewardedUnit);
+}
+
+void Triggers::RequestBannerAd() {
+    banner = engine().ads().first().createBanner(bannerId, AdSize::Banner, AdPosition::Bottom);
+    banner->loadAd(AdRequestBannerBuild());
+}
+
+bool Triggers::showIntersitionalAd() {
+    if (!intersitional->isLoaded()) return false;
+    intersitional->show();
+    return true;
+}
+
+bool Triggers::ShowRewardBasedVideo() {
+    if (!rewardBasedVideo->isLoaded()) return false;
+    time().setScale(0);
+    rewardBasedVideo->show();
+    return true;
+}
+
+void Triggers::interstitialRule() {
+    if (addCnt % 3 != 0) return;
+    SecondAdService& second = engine().ads().second();
+    if (!showIntersitionalAd() && second.isReady()) second.show("Android_Interstitial");
+}
+
+void Triggers::resumeByAd() {
+    if (ShowRewardBasedVideo()) return;
+    ShowOptions options{AdResultCallback::of(*this, &Triggers::AdCallbackHandler)};
+    SecondAdService& second = engine().ads().second();
+    if (second.isReady()) second.show("Android_Rewarded", options);
+}
+
+void Triggers::AdCallbackHandler(ShowResult result) {
+    if (result == ShowResult::Skipped) log("skipped");
+    if (result == ShowResult::Finished) grantContinue();
+}
+
+void Triggers::grantContinue() {
+    resumed = true;
+    score = MovePlayer::cnt;
+    time().setScale(1);
+    setShown(loadingPanel, true);
+    reloadAsync(engine().scenes().index());
+}
+
+void Triggers::cleanHandles() { rewardedHandlers(&AdEvent::detach); }
+
+void Triggers::interstitialHandlers(HandlerChange change) {
+    (intersitional->onAdLoaded.*change)(AdEventHandler::of(*this, &Triggers::HandleOnAdLoaded));
+    (intersitional->onAdOpening.*change)(AdEventHandler::of(*this, &Triggers::HandleOnAdOpening));
+    (intersitional->onAdClosed.*change)(AdEventHandler::of(*this, &Triggers::HandleOnAdClosed));
+}
+
+void Triggers::rewardedHandlers(HandlerChange change) {
+    RewardBasedVideoAd& video = *rewardBasedVideo;
+    (video.onAdLoaded.*change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoLoaded));
+    (video.onAdFailedToLoad.*
+     change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoFailedToLoad));
+    (video.onAdOpening.*change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoOpened));
+    (video.onAdStarted.*
+     change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoStarted));
+    (video.onAdRewarded.*
+     change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoRewarded));
+    (video.onAdClosed.*change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoClosed));
+    (video.onAdLeavingApplication.*
+     change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoLeftApplication));
+}
+
+void Triggers::HandleOnAdLoaded(const AdObject&, const AdEventArgs&) {}
+void Triggers::HandleOnAdOpening(const AdObject&, const AdEventArgs&) {}
+void Triggers::HandleOnAdClosed(const AdObject&, const AdEventArgs&) {
+    interstitialHandlers(&AdEvent::detach);
+}
+
+void Triggers::HandleRewardBasedVideoLoaded(const AdObject&, const AdEventArgs&) {
+    log("HandleRewardBasedVideoLoaded event received");
+}
+
+void Triggers::HandleRewardBasedVideoFailedToLoad(const AdObject&, const AdEventArgs&) {}
+
+void Triggers::HandleRewardBasedVideoOpened(const AdObject&, const AdEventArgs&) {
+    log("HandleRewardBasedVideoOpened event received");
+}
+
+void Triggers::HandleRewardBasedVideoStarted(const AdObject&, const AdEventArgs&) {
+    log("HandleRewardBasedVideoStarted event received");
+}
+
+void Triggers::HandleRewardBasedVideoRewarded(const AdObject&, const AdEventArgs&) {
+    cleanHandles();
+    time().setScale(1);
+    grantContinue();
+}
+
+void Triggers::HandleRewardBasedVideoClosed(const AdObject&, const AdEventArgs&) {
+    cleanHandles();
+    time().setScale(1);
+    grantContinue();
+}
+
+void Triggers::HandleRewardBasedVideoLeftApplication(const AdObject&, const AdEventArgs&) {
+    cleanHandles();
+    resumed = false;
+    time().setScale(1);
+    restart();
+    log("The ad was skipped before reaching the end.");
+    log("HandleRewardBasedVideoLeftApplication event received");
+}
+
+void Triggers::DestroyIntersitional() { intersitional->destroy(); }
+
+void Triggers::DestroyBanner() {
+    if (banner) banner->destroy();
+}
+
+void Triggers::Clickonrewardreqest() { RequestRewardBasedVideo(); }
+void Triggers::Clickonrewardshow() { ShowRewardBasedVideo(); }
+
+void Triggers::onDestroy() {
+    if (!intersitional) return;  // never created: its object was never active
+    intersitional->destroy();
+    interstitialHandlers(&AdEvent::detach);
+}
 
 }  // namespace laneshift

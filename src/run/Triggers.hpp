@@ -1,20 +1,24 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Component.hpp"
+#include "platform/FirstAdService.hpp"
 #include "platform/Image.hpp"
 #include "platform/Object.hpp"
 #include "platform/ParticleEffect.hpp"
+#include "platform/SecondAdService.hpp"
 #include "platform/Text.hpp"
 
 namespace laneshift {
 
 // The run's lifecycle on the cube: what a contact means (crash, coin, multiplier), the fall off
 // the track, the coin and record texts, the pause, continue and end panels, and the values that
-// carry a run's score across the reload of a continue.
+// carry a run's score across the reload of a continue; and the run's advertising: a banner, an
+// interstitial at every third end of a run, and a rewarded video that grants the continue.
 class Triggers : public Component {
 public:
     Object* pausePanel = nullptr;
@@ -24,8 +28,12 @@ public:
     Object* resumePanel = nullptr;  // the continue offer
     std::vector<Text*> money;       // every text that shows the coin balance
     std::string recordName = "hi0";
-    static bool resumed;            // a continue was granted and the reload is under way
-    static std::int32_t x2;         // score multiplier: 1, 2, 4, ...
+    static bool resumed;     // a continue was granted and the reload is under way
+    std::string id;          // the second service's game; the setting when left out
+    static std::int32_t x2;  // score multiplier: 1, 2, 4, ...
+    std::shared_ptr<InterstitialAd> intersitional;  // this run scene's interstitial
+    std::string intersitionalId;                    // its ad unit; the setting when left out
+    std::string appId;              // the first service's app; the setting when left out
     bool firstSecondOfFall = true;  // the fall of this scene is not handled yet
     bool showedNewRecord = false;
     Text* newRecord = nullptr;  // new-record notice; its object is shown once
@@ -36,11 +44,18 @@ public:
     static std::int32_t addCnt;                    // ends of runs so far, offset by 2
     Image* loading = nullptr;                      // the continue countdown bar
     static std::int32_t score;                     // score carried into the next run scene
-    FIELDS(Triggers, pausePanel, restartPanel, bg, loadingPanel, resumePanel, money, recordName,
-           firstSecondOfFall, showedNewRecord, newRecord, x2Img, x2Text, lightGetOtemEffect,
-           redGetItemEffect, loading)
+    std::string bannerId;                // the banner's ad unit; the setting when left out
+    std::shared_ptr<BannerView> banner;  // this run scene's banner
+    RewardBasedVideoAd* rewardBasedVideo = nullptr;  // the app's one rewarded video
+    FIELDS(Triggers, pausePanel, restartPanel, bg, loadingPanel, resumePanel, money, recordName, id,
+           intersitional, intersitionalId, appId, firstSecondOfFall, showedNewRecord, newRecord,
+           x2Img, x2Text, lightGetOtemEffect, redGetItemEffect, loading, bannerId, banner,
+           rewardBasedVideo)
+    OPTIONAL_FIELDS(id, intersitionalId, appId, bannerId)
+    RUNTIME_FIELDS(intersitional, banner, rewardBasedVideo)
     METHODS(Triggers, pauseFunction, resumeFunction, restartFunction, openScene, skipResumePanel,
-            resumeByAd, restart, cleanx2)
+            resumeByAd, restart, cleanx2, DestroyIntersitional, DestroyBanner, Clickonrewardreqest,
+            Clickonrewardshow)
 
     void onCreate() override;
     void onFrame() override;
@@ -48,17 +63,49 @@ public:
     void onContact(Object& other) override;
     // The pickups.
     void onTriggerEnter(Object& other) override;
+    // Leaving the run scene: the interstitial is destroyed and its handlers detached.
+    void onDestroy() override;
 
     void pauseFunction();
     void resumeFunction();
     void restartFunction();
-    void openScene(int id);
+    void openScene(int sceneIndex);
     void skipResumePanel();
     // The continue button: shows a rewarded video that grants the continue.
     void resumeByAd();
     // The end-of-run step.
     void restart();
     void cleanx2();
+
+    void RequestConfigurationAd();
+    void InitRewardBasedVideo();
+    void RequestRewardBasedVideo();
+    void RequestBannerAd();
+    // Shows the interstitial when it has loaded.
+    bool showIntersitionalAd();
+    // Shows a loaded rewarded video with the game frozen.
+    bool ShowRewardBasedVideo();
+    // The outcome of the second service's rewarded placement.
+    void AdCallbackHandler(ShowResult result);
+    // Detaches the seven rewarded-video handlers.
+    void cleanHandles();
+    void DestroyIntersitional();
+    void DestroyBanner();
+    void Clickonrewardreqest();
+    void Clickonrewardshow();
+
+    // The interstitial's events.
+    void HandleOnAdLoaded(const AdObject& sender, const AdEventArgs& args);
+    void HandleOnAdOpening(const AdObject& sender, const AdEventArgs& args);
+    void HandleOnAdClosed(const AdObject& sender, const AdEventArgs& args);
+    // The rewarded video's events.
+    void HandleRewardBasedVideoLoaded(const AdObject& sender, const AdEventArgs& args);
+    void HandleRewardBasedVideoFailedToLoad(const AdObject& sender, const AdEventArgs& args);
+    void HandleRewardBasedVideoOpened(const AdObject& sender, const AdEventArgs& args);
+    void HandleRewardBasedVideoStarted(const AdObject& sender, const AdEventArgs& args);
+    void HandleRewardBasedVideoRewarded(const AdObject& sender, const AdEventArgs& args);
+    void HandleRewardBasedVideoClosed(const AdObject& sender, const AdEventArgs& args);
+    void HandleRewardBasedVideoLeftApplication(const AdObject& sender, const AdEventArgs& args);
 
 private:
     Routine countdown();
@@ -74,10 +121,16 @@ private:
     void pickMultiplier(Object& pickup);
     void setShown(Object* object, bool shown);
     void reloadAsync(int index);
-    // Advertising of the run: started at creation, and the interstitial of the end of a run.
-    void startFirstAdService();
-    void startSecondAdService();
+    // Advertising of the run.
+    void takeIdentifierSettings();
+    AdRequest AdRequestBuild() const { return AdRequest{}; }
+    AdRequest AdRequestBannerBuild() const { return AdRequest{}; }
+    // Attaches or detaches (`change`) the three interstitial handlers, or the seven rewarded ones.
+    using HandlerChange = void (AdEvent::*)(const AdEventHandler&);
+    void interstitialHandlers(HandlerChange change);
+    void rewardedHandlers(HandlerChange change);
     void interstitialRule();
+    void grantContinue();
 };
 
 }  // namespace laneshift

@@ -110,11 +110,5 @@ TEST_F(AppCommandLine, ListsEachCatalogueIndexWithTheBehavioursOfItsFile) {
         {"index": 4, "file": "fall.json", "behaviours": ["SceneLink"]}])"));
 }
 
-TEST_F(AppCommandLine, WithoutFlagsSaysTheWindowComesLater) {
-    const test::Outcome outcome = run({});
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_NE(outcome.out.find("--headless"), std::string::npos) << outcome.out;
-}
-
 }  // namespace
 }  // namespace laneshift

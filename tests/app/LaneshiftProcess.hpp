@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <csignal>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -82,6 +83,18 @@ protected:
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(".out"), read(".err")};
     }
 
+    // Runs laneshift with `args` for `seconds`, then stops it as closing its window does: SDL
+    // turns SIGTERM into its quit event.
+    Outcome runThenClose(const std::vector<std::string>& args, double seconds) const {
+        const pid_t child = fork();
+        if (child == 0) exec(args);
+        usleep(static_cast<useconds_t>(seconds * 1e6));
+        kill(child, SIGTERM);
+        int status = 0;
+        waitpid(child, &status, 0);
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, read(".out"), read(".err")};
+    }
+
     std::filesystem::path dir;
 
 private:
@@ -89,6 +102,7 @@ private:
         if (chdir(dir.c_str()) != 0) _exit(127);
         setenv("LANESHIFT_DATA_DIR", dir.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
+        setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
         dup2(open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         dup2(open(".err", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         std::vector<char*> argv{const_cast<char*>(LANESHIFT_BINARY)};

@@ -19,7 +19,7 @@ TEST(PlatformController, RemovesOverlappingObstaclesAndPickupsButNotPlatformPart
         bool destroyed;
     };
     const Case cases[] = {
-        {"latform1", "Loose", "Rock", "Enemy", true},
+        {"latform1", "Loose", "Rock", "Enemy", true},  // no parent at all: removed
         {"latform1", "latform1/Own", "Rock", "Enemy", false},
         {"latform1", "latform2/Part", "Rock", "Enemy", false},
         {"latform1", "Box/Part", "Rock", "Enemy", true},

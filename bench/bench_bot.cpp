@@ -1,0 +1,99 @@
+// The bot on the base map, headless at 60 fps: how long it survives from the start of a run over
+// 20 seeds, and a 10-minute run (the bot plays again after every end) with wall seconds, frames a
+// wall second, peak memory and the cost of a frame in minute 1 against minute 10.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <numeric>
+#include <vector>
+
+#include "app/HeadlessRun.hpp"
+#include "platform/Animator.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Object.hpp"
+
+namespace laneshift {
+namespace {
+
+constexpr int kBaseMap = 1;
+constexpr int kFramesAMinute = 60 * 60;
+
+HeadlessOptions botRun(double seconds, std::uint32_t seed) {
+    HeadlessOptions options;
+    options.scene = kBaseMap;
+    options.seconds = seconds;
+    options.fps = 60;
+    options.seed = seed;
+    options.bot = true;
+    return options;
+}
+
+bool crashed(Engine& engine) {
+    const Object* cube = engine.scene().find("Player");
+    if (!cube) return false;
+    const auto* animator = cube->get<Animator>();
+    return (animator && animator->getBool("die")) || cube->position().y < -6;
+}
+
+double peakMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+void survivalOver20Seeds(benchmark::State& state) {
+    for (auto _ : state) {
+        std::vector<double> survived;
+        for (std::uint32_t seed = 0; seed < 20; ++seed) {
+            const HeadlessOptions options = botRun(600, seed);
+            HeadlessRun run(options);
+            double at = 600;
+            run.setAfterFrame([&](Engine& engine) {
+                if (!crashed(engine)) return;
+                at = engine.time().gameTime();
+                engine.quit();
+            });
+            run.play();
+            survived.push_back(at);
+        }
+        std::sort(survived.begin(), survived.end());
+        state.counters["minSeconds"] = survived.front();
+        state.counters["medianSeconds"] = (survived[9] + survived[10]) / 2;
+        state.counters["meanSeconds"] = std::accumulate(survived.begin(), survived.end(), 0.0) / 20;
+        state.counters["maxSeconds"] = survived.back();
+    }
+}
+BENCHMARK(survivalOver20Seeds)->Iterations(1)->Unit(benchmark::kSecond);
+
+void tenMinutesOfBotPlay(benchmark::State& state) {
+    for (auto _ : state) {
+        const HeadlessOptions options = botRun(600, 0);
+        HeadlessRun run(options);
+        using Clock = std::chrono::steady_clock;
+        std::vector<double> minutes;
+        Clock::time_point began = Clock::now();
+        const Clock::time_point start = began;
+        run.setAfterFrame([&](Engine& engine) {
+            if ((engine.time().frame() + 1) % kFramesAMinute != 0) return;
+            const Clock::time_point now = Clock::now();
+            minutes.push_back(std::chrono::duration<double>(now - began).count());
+            began = now;
+        });
+        run.play();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["wallSeconds"] = wall;
+        state.counters["framesPerWallSecond"] = 10.0 * kFramesAMinute / wall;
+        state.counters["peakMemoryMB"] = peakMegabytes();
+        state.counters["usPerFrameMinute1"] = minutes.front() / kFramesAMinute * 1e6;
+        state.counters["usPerFrameMinute10"] = minutes.back() / kFramesAMinute * 1e6;
+        state.counters["runsPlayed"] = static_cast<double>(run.engine().scenes().history().size());
+    }
+}
+BENCHMARK(tenMinutesOfBotPlay)->Iterations(1)->Unit(benchmark::kSecond);
+
+}  // namespace
+}  // namespace laneshift
+
+BENCHMARK_MAIN();

@@ -1,0 +1,182 @@
+#include "app/Bot.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/Animator.hpp"
+#include "platform/BoxCollider.hpp"
+#include "platform/Button.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Object.hpp"
+#include "platform/UiRect.hpp"
+
+namespace laneshift {
+
+namespace {
+
+constexpr float kLookAhead = 14;      // world units ahead of the cube that the bot reads
+constexpr float kRoomToMove = 4.5f;   // a lane this clear ahead can be moved into
+constexpr float kLaneTravel = 2.5f;   // the track comes this close while the cube changes lane
+constexpr float kEscape = 3;          // the cube needs this much to leave its lane before it hits
+constexpr float kSlideAt = 4.5f;      // gap at which a slide starts
+constexpr float kHighestJump = 1.3f;  // obstacle tops below this, over the cube's bottom
+constexpr float kSlideClearance = 0.55f;  // obstacle bottoms above this share of the cube
+constexpr Vec2 kSwipeFrom{540, 700};      // reference pixels, clear of the run's buttons
+constexpr float kSwipe = 240;             // pixels: a lane change, a jump or a slide
+
+struct Box {
+    Vec3 min, max;
+};
+
+// The world box of a collider: its size and centre scaled, turned with its object.
+Box worldBox(const Object& object, const BoxCollider& collider) {
+    const Vec3 scale = object.localScale();
+    const Vec3 half = glm::abs(collider.size * scale) * 0.5f;
+    const glm::mat3 turn = glm::mat3_cast(object.rotation());
+    Vec3 extent{0, 0, 0};
+    for (int axis = 0; axis < 3; ++axis) extent += glm::abs(turn[axis]) * half[axis];
+    const Vec3 centre = object.position() + object.rotation() * (collider.center * scale);
+    return {centre - extent, centre + extent};
+}
+
+// Reads a behaviour's field through its class table, as the report does, so the bot needs no
+// behaviour's type.
+class FieldProbe final : public FieldWriter {
+public:
+    Json object(const Object*) override { return nullptr; }
+};
+
+Json field(const Component& component, std::string_view name) {
+    const FieldInfo* info = component.info().field(name);
+    FieldProbe probe;
+    return info ? info->write(component, probe) : Json();
+}
+
+const Component* controllerOf(const Object& cube) {
+    for (const auto& component : cube.components())
+        if (component->info().name == "MovePlayer") return component.get();
+    return nullptr;
+}
+
+bool onAButton(Engine& engine, Vec2 point) {
+    for (const Button* button : engine.scene().findAll<Button>())
+        if (button->accepts(point)) return true;
+    return false;
+}
+
+// The centre of the shown button that plays the run again, if there is one.
+std::optional<Vec2> playAgain(Engine& engine) {
+    for (const Button* button : engine.scene().findAll<Button>()) {
+        const auto* rect = button->object().get<UiRect>();
+        if (button->method != "restartFunction" || !rect) continue;
+        const Rect area = rect->rect();
+        const Vec2 centre = (area.min + area.max) * 0.5f;
+        if (button->accepts(centre)) return centre;
+    }
+    return std::nullopt;
+}
+
+InputEvent pointer(std::int64_t frame, bool down, Vec2 at) {
+    InputEvent event;
+    event.frame = frame;
+    event.action = input::Pointer{down, at};
+    event.json = {{"frame", frame}, {"pointer", down ? "down" : "up"}, {"x", at.x}, {"y", at.y}};
+    return event;
+}
+
+// A press and its release; the engine holds the release back to the next frame.
+std::vector<InputEvent> tap(std::int64_t frame, Vec2 from, Vec2 to) {
+    return {pointer(frame, true, from), pointer(frame, false, to)};
+}
+
+}  // namespace
+
+bool Bot::Lane::clear() const { return gap > kLookAhead; }
+bool Bot::Lane::jumpable() const { return top < kHighestJump; }
+bool Bot::Lane::slidable() const { return bottom > kSlideClearance * cubeHeight; }
+
+std::vector<InputEvent> Bot::due(Engine& engine) {
+    const std::int64_t frame = engine.time().frame();
+    if (const auto centre = playAgain(engine)) return tap(frame, *centre, *centre);
+    const Object* cube = engine.scene().find("Player");
+    const Component* controller = cube ? controllerOf(*cube) : nullptr;
+    if (!controller || engine.time().scale() != 1.0f) return {};
+    const Move move = choose(engine, *cube, *controller);
+    if (move == Move::None || onAButton(engine, kSwipeFrom)) return {};
+    const Vec2 by = move == Move::Left    ? Vec2{-kSwipe, 0}
+                    : move == Move::Right ? Vec2{kSwipe, 0}
+                    : move == Move::Jump  ? Vec2{0, kSwipe}
+                                          : Vec2{0, -kSwipe};
+    waitFrames_ = move == Move::Slide ? 30 : 4;
+    return tap(frame, kSwipeFrom, kSwipeFrom + by);
+}
+
+Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& controller) {
+    // Decide only once the cube stands in its lane, where lane positions can be read off it.
+    const float x = cube.position().x;
+    const bool settled = lastCubeX_ == x;
+    lastCubeX_ = x;
+    if (waitFrames_ > 0) --waitFrames_;
+    const auto* animator = cube.get<Animator>();
+    if (!settled || waitFrames_ > 0 || (animator && animator->getBool("die"))) return Move::None;
+
+    const int lane = field(controller, "dx").get<int>();
+    const float width = field(controller, "lenCube").get<float>();
+    const bool canJump = field(controller, "jump").get<bool>();
+    const int here = lane + 1;
+    std::array<Lane, 3> lanes;
+    for (int i = 0; i < 3; ++i)
+        lanes[i] = ahead(engine, cube, x + static_cast<float>(i - here) * width);
+    if (here < 0 || here > 2 || lanes[here].clear()) return Move::None;
+    return dodgeOrPass(lanes, here, canJump);
+}
+
+Bot::Lane Bot::ahead(Engine& engine, const Object& cube, float laneX) const {
+    const auto* cubeCollider = cube.get<BoxCollider>();
+    const Box self =
+        cubeCollider ? worldBox(cube, *cubeCollider) : Box{cube.position(), cube.position()};
+    const float halfWidth = (self.max.x - self.min.x) * 0.5f;
+    Lane nearest{kLookAhead + 1};
+    nearest.cubeHeight = self.max.y - self.min.y;
+    for (const BoxCollider* collider : engine.scene().findAll<BoxCollider>()) {
+        const Object& other = collider->object();
+        if (&other == &cube || other.tag() != "Enemy" || !collider->enabled || collider->isTrigger)
+            continue;
+        const Box box = worldBox(other, *collider);
+        const bool inLane = box.max.x > laneX - halfWidth && box.min.x < laneX + halfWidth;
+        const bool inReach = box.max.y > self.min.y && box.min.y < self.max.y;
+        const float gap = box.min.z - self.max.z;
+        if (!inLane || !inReach || box.max.z < self.min.z || gap >= nearest.gap) continue;
+        nearest.gap = gap;
+        nearest.top = box.max.y - self.min.y;
+        nearest.bottom = box.min.y - self.min.y;
+    }
+    return nearest;
+}
+
+Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump) const {
+    // A lane is worth what lies ahead in it, more when its obstacle can be jumped or slid.
+    auto worth = [&](const Lane& lane) {
+        if (lane.clear()) return 2 * kLookAhead;
+        const bool passable = lane.slidable() || (canJump && lane.jumpable());
+        return lane.gap + (passable ? kLookAhead / 2 : 0);
+    };
+    int best = here;
+    for (int target = 0; target < 3; ++target) {
+        // Every lane on the way must leave room to pass through it.
+        bool room = lanes[here].gap > kEscape;
+        for (int i = std::min(target, here); i <= std::max(target, here); ++i)
+            room = room &&
+                   (i == here || lanes[i].gap > kRoomToMove + kLaneTravel * std::abs(i - here));
+        if (room && worth(lanes[target]) > worth(lanes[best]) + 1) best = target;
+    }
+    if (best != here) return best < here ? Move::Left : Move::Right;
+    const Lane& lane = lanes[here];
+    // The higher the obstacle, the earlier the jump: the cube takes a few frames to rise.
+    if (canJump && lane.jumpable()) return lane.gap <= 2 + 3 * lane.top ? Move::Jump : Move::None;
+    if (lane.slidable() && lane.gap <= kSlideAt) return Move::Slide;
+    return Move::None;
+}
+
+}  // namespace laneshift

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "app/InputEvent.hpp"
+#include "platform/Types.hpp"
+
+namespace laneshift {
+
+class Component;
+class Engine;
+class Object;
+
+// The autopilot of --bot: plays a run as a player would, through the same pointer a player
+// swipes with. Each frame it reads the cube's lane and the obstacles (objects tagged "Enemy")
+// ahead of it in the three lanes, and swipes to change lane, jump or slide; once the run has
+// ended it presses the end panel's button that plays again.
+class Bot {
+public:
+    // The pointer events of this frame's input phase, written as an input file would give them.
+    std::vector<InputEvent> due(Engine& engine);
+
+private:
+    enum class Move { None, Left, Right, Jump, Slide };
+    // The nearest obstacle ahead in one lane that the standing cube would hit.
+    struct Lane {
+        float gap;                  // from the cube's front to the obstacle's near face
+        float top = 0, bottom = 0;  // the obstacle's height above the cube's bottom
+        float cubeHeight = 1;
+
+        bool clear() const;
+        bool jumpable() const;
+        bool slidable() const;
+    };
+
+    Move choose(Engine& engine, const Object& cube, const Component& controller);
+    Lane ahead(Engine& engine, const Object& cube, float laneX) const;
+    // `lanes` left to right; `here` the cube's.
+    Move dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump) const;
+
+    std::optional<float> lastCubeX_;
+    int waitFrames_ = 0;  // frames before the next swipe may come
+};
+
+}  // namespace laneshift

@@ -1,0 +1,330 @@
+#include "app/Renderer.hpp"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "app/AdView.hpp"
+#include "app/GlslSources.hpp"
+#include "platform/Camera.hpp"
+#include "platform/Engine.hpp"
+#include "platform/Light.hpp"
+#include "platform/Material.hpp"
+
+namespace laneshift {
+
+namespace {
+
+constexpr int kShadowSize = 2048;
+constexpr float kShadowReach = 20.0f;  // half the side of the shadowed square, world units
+constexpr float kShadowDepth = 120.0f;
+
+const void* offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+Color colorOf(const Material* material, std::string_view name, Color fallback) {
+    if (!material) return fallback;
+    const auto it = material->colors.find(name);
+    return it == material->colors.end() ? fallback : it->second;
+}
+
+float numberOf(const Material* material, std::string_view name, float fallback) {
+    if (!material) return fallback;
+    const auto it = material->numbers.find(name);
+    return it == material->numbers.end() ? fallback : it->second;
+}
+
+bool isProceduralSky(const Material* material) {
+    return material && material->shader() == "sky/procedural";
+}
+
+GLuint makeShadowMap() {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    return texture;
+}
+
+}  // namespace
+
+Renderer::Renderer(std::string fontPath, Log& log)
+    : surface_("surface", glsl::kSurfaceVertex, glsl::kSurfaceFragment),
+      depth_("depth", glsl::kDepthVertex, glsl::kDepthFragment),
+      sky_("sky", glsl::kSkyVertex, glsl::kSkyFragment),
+      particle_("particle", glsl::kParticleVertex, glsl::kParticleFragment),
+      uiProgram_("ui", glsl::kUiVertex, glsl::kUiFragment),
+      atlas_(std::move(fontPath), log) {
+    for (std::size_t m = 0; m < meshes_.size(); ++m)
+        meshes_[m] = std::make_unique<GpuMesh>(primitiveMesh(static_cast<PrimitiveMesh>(m)));
+    glGenBuffers(1, &instances_);
+    shadowMap_ = makeShadowMap();
+    glGenFramebuffers(1, &shadowTarget_);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget_);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+    glDrawBuffers(0, nullptr);
+    glReadBuffer(GL_NONE);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGenVertexArrays(1, &emptyVao_);
+
+    const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
+    glGenVertexArrays(1, &particleVao_);
+    glGenBuffers(1, &particleCorners_);
+    glGenBuffers(1, &particleBuffer_);
+    glBindVertexArray(particleVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    for (GLuint a = 1; a <= 2; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleQuad),
+                              offset(a == 1 ? offsetof(ParticleQuad, centreSize)
+                                            : offsetof(ParticleQuad, color)));
+    }
+
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiBuffer_);
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          offset(offsetof(UiVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), offset(offsetof(UiVertex, uv)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          offset(offsetof(UiVertex, color)));
+    glBindVertexArray(0);
+}
+
+Renderer::~Renderer() {
+    glDeleteBuffers(1, &instances_);
+    glDeleteTextures(1, &shadowMap_);
+    glDeleteFramebuffers(1, &shadowTarget_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteVertexArrays(1, &particleVao_);
+    glDeleteBuffers(1, &particleCorners_);
+    glDeleteBuffers(1, &particleBuffer_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &uiBuffer_);
+}
+
+void Renderer::draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras) {
+    stats_ = {};
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    Scene& scene = engine.scene();
+    list_.build(scene);
+    if (const Camera* camera = list_.camera()) {
+        const View view = viewOf(*camera, pixels);
+        const Sun sun = sunOf(scene.render(), view);
+        uploadInstances();
+        if (sun.shadowStrength > 0) shadowPass(sun);
+        glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
+        glViewport(0, 0, pixels.x, pixels.y);
+        background(scene.render(), *camera, view, sun);
+        surfaces(scene.render(), view, sun);
+        particles(view, engine.time().gameTime());
+    } else {
+        glViewport(0, 0, pixels.x, pixels.y);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    atlas_.startFrame();
+    painter_.begin(pixels);
+    painter_.addScene(scene, extras.pointer);
+    if (extras.ads) addAds(painter_, *extras.ads);
+    if (!extras.overlay.empty()) painter_.addOverlay(extras.overlay);
+    ui(painter_.vertices());
+}
+
+Renderer::View Renderer::viewOf(const Camera& camera, glm::ivec2 pixels) {
+    const Object& object = camera.object();
+    const Quat rotation = object.rotation();
+    const Vec3 position = object.position();
+    const Vec3 forward = rotation * Vec3(0, 0, 1);
+    const Vec3 up = rotation * Vec3(0, 1, 0);
+    // Left-handed, x to the right and z into the screen, as the scene files place things.
+    const glm::mat4 view = glm::lookAtLH(position, position + forward, up);
+    const float aspect = static_cast<float>(pixels.x) / static_cast<float>(std::max(pixels.y, 1));
+    const glm::mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.near, camera.far);
+    return {projection * view, position, forward, rotation * Vec3(1, 0, 0), up};
+}
+
+Renderer::Sun Renderer::sunOf(const RenderSettings& render, const View& view) {
+    Sun sun;
+    const Light* light = render.sun();
+    if (!light || !light->object().activeInHierarchy()) return sun;
+    const Quat rotation = light->object().rotation();
+    sun.direction = glm::normalize(rotation * Vec3(0, 0, 1));
+    sun.color = Vec3(light->color) * light->intensity;
+    sun.shadowStrength = glm::clamp(light->shadowStrength, 0.0f, 1.0f);
+    // A square of the world around what the camera looks at, seen from the sun.
+    const Vec3 centre = view.position + view.forward * (kShadowReach * 0.75f);
+    const Vec3 up = std::abs(sun.direction.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    const glm::mat4 lightView =
+        glm::lookAtLH(centre - sun.direction * (kShadowDepth * 0.5f), centre, up);
+    sun.viewProjection = glm::orthoLH_NO(-kShadowReach, kShadowReach, -kShadowReach, kShadowReach,
+                                         0.0f, kShadowDepth) *
+                         lightView;
+    return sun;
+}
+
+void Renderer::uploadInstances() {
+    const auto& instances = list_.instances();
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
+                 instances.data(), GL_STREAM_DRAW);
+    stats_.objects = static_cast<int>(instances.size());
+}
+
+void Renderer::shadowPass(const Sun& sun) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget_);
+    glViewport(0, 0, kShadowSize, kShadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_CULL_FACE);
+    // A slope-scaled offset keeps lit faces from shadowing themselves.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    depth_.use();
+    depth_.set("uLightViewProjection", sun.viewProjection);
+    // A mesh's batches lie together, so each mesh is one call whatever its materials.
+    const auto& batches = list_.batches();
+    for (std::size_t i = 0; i < batches.size();) {
+        std::size_t count = 0, j = i;
+        for (; j < batches.size() && batches[j].mesh == batches[i].mesh; ++j)
+            count += batches[j].count;
+        drawBatch(batches[i], count);
+        i = j;
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::background(const RenderSettings& render, const Camera& camera, const View& view,
+                          const Sun& sun) {
+    const Material* sky = render.sky;
+    const Color plain = sky && !isProceduralSky(sky) ? colorOf(sky, "color", camera.background)
+                                                     : camera.background;
+    glClearColor(plain.r, plain.g, plain.b, 1);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const Color tint = isProceduralSky(sky) ? colorOf(sky, "skyTint", plain) : plain;
+    const Color ground = isProceduralSky(sky) ? colorOf(sky, "groundColor", plain) : plain;
+    // The surroundings light what the sun does not.
+    ambientSky_ = Vec3(tint) * 0.6f + Vec3(0.08f);
+    ambientGround_ = Vec3(ground) * 0.4f + Vec3(0.04f);
+    if (!isProceduralSky(sky)) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    sky_.use();
+    sky_.set("uInverseViewProjection", glm::inverse(view.viewProjection));
+    sky_.set("uCameraPosition", view.position);
+    sky_.set("uSkyTint", tint);
+    sky_.set("uGroundColor", ground);
+    sky_.set("uSunSize", numberOf(sky, "sunSize", 0.04f));
+    sky_.set("uAtmosphereThickness", numberOf(sky, "atmosphereThickness", 1.0f));
+    sky_.set("uExposure", numberOf(sky, "exposure", 1.3f));
+    sky_.set("uSunDirection", sun.direction);
+    sky_.set("uSunColor", sun.color);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void Renderer::surfaces(const RenderSettings& render, const View& view, const Sun& sun) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // Seen through a left-handed view, outward faces wind clockwise.
+    glFrontFace(GL_CW);
+    surface_.use();
+    surface_.set("uViewProjection", view.viewProjection);
+    surface_.set("uLightViewProjection", sun.viewProjection);
+    surface_.set("uSunDirection", sun.direction);
+    surface_.set("uSunColor", sun.color);
+    surface_.set("uShadowStrength", sun.shadowStrength);
+    surface_.set("uShadowTexel", Vec2(1.0f / kShadowSize));
+    surface_.set("uAmbientSky", ambientSky_);
+    surface_.set("uAmbientGround", ambientGround_);
+    surface_.set("uCameraPosition", view.position);
+    surface_.set("uFogDensity", render.fog ? std::max(render.fogDensity, 0.0f) : 0.0f);
+    surface_.set("uFogColor", Vec3(render.fogColor));
+    surface_.set("uShadowMap", 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    glActiveTexture(GL_TEXTURE0);
+    for (const DrawBatch& batch : list_.batches()) {
+        const Material* m = batch.material;
+        const bool lit = !m || m->shader() == "standard";
+        surface_.set("uLit", lit ? 1 : 0);
+        surface_.set("uColor", colorOf(m, "color", {1, 1, 1, 1}));
+        surface_.set("uMetallic", numberOf(m, "metallic", 0.0f));
+        surface_.set("uSmoothness", numberOf(m, "smoothness", 0.5f));
+        drawBatch(batch, batch.count);
+    }
+    glDisable(GL_CULL_FACE);
+}
+
+void Renderer::drawBatch(const DrawBatch& batch, std::size_t count) {
+    const GpuMesh& mesh = *meshes_[static_cast<std::size_t>(batch.mesh)];
+    mesh.bind(instances_, batch.first);
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_SHORT, nullptr,
+                            static_cast<GLsizei>(count));
+    ++stats_.drawCalls;
+}
+
+void Renderer::particles(const View& view, double now) {
+    const auto& quads = particles_.quads(now);
+    if (quads.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(ParticleQuad)),
+                 quads.data(), GL_STREAM_DRAW);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    particle_.use();
+    particle_.set("uViewProjection", view.viewProjection);
+    particle_.set("uCameraRight", view.right);
+    particle_.set("uCameraUp", view.up);
+    glBindVertexArray(particleVao_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(quads.size()));
+    ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+}
+
+void Renderer::ui(const std::vector<UiVertex>& vertices) {
+    if (vertices.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    // Alpha written apart, so a read-back target ends opaque where the UI is.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
+                 vertices.data(), GL_STREAM_DRAW);
+    uiProgram_.use();
+    uiProgram_.set("uScreen", Vec2(kScreenWidth, kScreenHeight));
+    uiProgram_.set("uAtlas", 0);
+    glActiveTexture(GL_TEXTURE0);
+    atlas_.bind();
+    glBindVertexArray(uiVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    ++stats_.drawCalls;
+    stats_.uiTriangles = static_cast<int>(vertices.size() / 3);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+}  // namespace laneshift

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/DrawList.hpp"
+#include "app/GlProgram.hpp"
+#include "app/GpuMesh.hpp"
+#include "app/ParticleBursts.hpp"
+#include "app/TextAtlas.hpp"
+#include "app/UiPainter.hpp"
+
+namespace laneshift {
+
+class DemoAds;
+class Engine;
+class Log;
+class RenderSettings;
+
+// What the front end adds to a frame over the scene.
+struct FrameExtras {
+    UiPointer pointer;               // for the buttons' tint
+    std::string overlay;             // the debug overlay's lines; none when empty
+    const DemoAds* ads = nullptr;    // the advertising to draw over everything, if any
+};
+
+// What the last frame took: draw calls, and objects and UI triangles drawn.
+struct RenderStats {
+    int drawCalls = 0;
+    int objects = 0;
+    int uiTriangles = 0;
+};
+
+// Draws a scene: the sun's shadow map, the sky or the camera's background, the meshes (one
+// instanced call per mesh and material) lit by the sun with exponential fog, the particles, then
+// the UI and the debug overlay in one call. It reads the scene and never changes it. Needs a
+// current OpenGL 3.3 core (or ES 3) context for its whole life.
+class Renderer {
+public:
+    // `fontPath`: the font of every text; a missing one is an engine warning on `log`.
+    Renderer(std::string fontPath, Log& log);
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+    ~Renderer();
+
+    // Takes up what the engine's last frame played; call after every frame, drawn or not.
+    void afterFrame(Engine& engine) { particles_.update(engine); }
+    // Draws the engine's scene into the bound framebuffer of `pixels`, then the extras.
+    void draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras = {});
+    const RenderStats& stats() const { return stats_; }
+    const TextAtlas& atlas() const { return atlas_; }
+
+private:
+    struct View {
+        glm::mat4 viewProjection;
+        Vec3 position;
+        Vec3 forward;
+        Vec3 right;
+        Vec3 up;
+    };
+    struct Sun {
+        Vec3 direction{0, -1, 0};
+        Vec3 color{0, 0, 0};
+        float shadowStrength = 0;
+        glm::mat4 viewProjection{1};
+    };
+
+    static View viewOf(const Camera& camera, glm::ivec2 pixels);
+    static Sun sunOf(const RenderSettings& render, const View& view);
+    void uploadInstances();
+    void shadowPass(const Sun& sun);
+    void background(const RenderSettings& render, const Camera& camera, const View& view,
+                    const Sun& sun);
+    void surfaces(const RenderSettings& render, const View& view, const Sun& sun);
+    void particles(const View& view, double now);
+    void ui(const std::vector<UiVertex>& vertices);
+    void drawBatch(const DrawBatch& batch, std::size_t count);
+
+    GlProgram surface_;
+    GlProgram depth_;
+    GlProgram sky_;
+    GlProgram particle_;
+    GlProgram uiProgram_;
+    std::array<std::unique_ptr<GpuMesh>, 6> meshes_;
+    GLuint instances_ = 0;
+    GLuint shadowMap_ = 0;
+    GLuint shadowTarget_ = 0;
+    GLuint emptyVao_ = 0;
+    GLuint particleVao_ = 0;
+    GLuint particleCorners_ = 0;
+    GLuint particleBuffer_ = 0;
+    GLuint uiVao_ = 0;
+    GLuint uiBuffer_ = 0;
+    DrawList list_;
+    ParticleBursts particles_;
+    TextAtlas atlas_;
+    UiPainter painter_{atlas_};
+    RenderStats stats_;
+    Vec3 ambientSky_{0, 0, 0};
+    Vec3 ambientGround_{0, 0, 0};
+};
+
+}  // namespace laneshift

@@ -1,0 +1,138 @@
+#include "app/TextAtlas.hpp"
+
+#include <vector>
+
+#include "platform/Log.hpp"
+
+namespace laneshift {
+
+namespace {
+
+constexpr int kGap = 2;    // between images, so filtering never bleeds across
+constexpr int kWhite = 2;  // the white corner block
+
+int wrapAlign(TextAlignment alignment) {
+    switch (alignment) {
+        case TextAlignment::Left:
+            return TTF_WRAPPED_ALIGN_LEFT;
+        case TextAlignment::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case TextAlignment::Center:
+            break;
+    }
+    return TTF_WRAPPED_ALIGN_CENTER;
+}
+
+}  // namespace
+
+TextAtlas::TextAtlas(std::string fontPath, Log& log) : fontPath_(std::move(fontPath)), log_(&log) {
+    TTF_Init();
+    glGenTextures(1, &texture_);
+    bind();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kSize, kSize, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    clear();
+}
+
+TextAtlas::~TextAtlas() {
+    for (const auto& [size, font] : fonts_) TTF_CloseFont(font);
+    glDeleteTextures(1, &texture_);
+    TTF_Quit();
+}
+
+void TextAtlas::clear() {
+    const std::vector<std::uint8_t> white(kWhite * kWhite, 255);
+    bind();
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhite, kWhite, GL_RED, GL_UNSIGNED_BYTE,
+                    white.data());
+    entries_.clear();
+    shelfX_ = kWhite + kGap;
+    shelfY_ = 0;
+    shelfHeight_ = kWhite;
+    full_ = false;
+}
+
+void TextAtlas::startFrame() {
+    if (full_) clear();
+}
+
+const TextImage* TextAtlas::image(std::uint64_t key, const std::string& text, int pixelSize,
+                                  int wrapWidth, TextAlignment alignment) {
+    if (text.empty() || pixelSize <= 0 || wrapWidth <= 0) return nullptr;
+    auto [it, added] = entries_.try_emplace(key);
+    Entry& entry = it->second;
+    if (added || entry.text != text || entry.pixelSize != pixelSize ||
+        entry.wrapWidth != wrapWidth || entry.alignment != alignment) {
+        entry = {text, pixelSize, wrapWidth, alignment, {}, true};
+        entry.blank = !rasterise(entry);
+    }
+    return entry.blank ? nullptr : &entry.image;
+}
+
+TTF_Font* TextAtlas::font(int pixelSize) {
+    if (fontMissing_) return nullptr;
+    if (auto it = fonts_.find(pixelSize); it != fonts_.end()) return it->second;
+    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+    if (!font) {
+        fontMissing_ = true;
+        log_->warn("ui", "font " + fontPath_ + " cannot be opened (" + TTF_GetError() +
+                             "): texts stay blank; the setting fontPath names the font");
+        return nullptr;
+    }
+    fonts_[pixelSize] = font;
+    return font;
+}
+
+bool TextAtlas::rasterise(Entry& entry) {
+    TTF_Font* f = font(entry.pixelSize);
+    if (!f) return false;
+    TTF_SetFontWrappedAlign(f, wrapAlign(entry.alignment));
+    SDL_Surface* rendered = TTF_RenderUTF8_Blended_Wrapped(
+        f, entry.text.c_str(), SDL_Color{255, 255, 255, 255}, static_cast<Uint32>(entry.wrapWidth));
+    if (!rendered) return false;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(rendered);
+    if (!argb) return false;
+    const bool placed = allocate(argb->w, argb->h, entry.image);
+    if (placed) {
+        // The coverage is the alpha channel; the colour comes from the element.
+        std::vector<std::uint8_t> alpha(static_cast<std::size_t>(argb->w) * argb->h);
+        for (int y = 0; y < argb->h; ++y) {
+            const auto* row = static_cast<const Uint32*>(argb->pixels) + y * argb->pitch / 4;
+            for (int x = 0; x < argb->w; ++x)
+                alpha[static_cast<std::size_t>(y) * argb->w + x] =
+                    static_cast<std::uint8_t>(row[x] >> 24);
+        }
+        bind();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, entry.image.x, entry.image.y, argb->w, argb->h, GL_RED,
+                        GL_UNSIGNED_BYTE, alpha.data());
+        ++rasterised_;
+    }
+    SDL_FreeSurface(argb);
+    return placed;
+}
+
+bool TextAtlas::allocate(int width, int height, TextImage& image) {
+    if (width > kSize || height > kSize) return false;
+    if (shelfX_ + width > kSize) {
+        shelfY_ += shelfHeight_ + kGap;
+        shelfX_ = 0;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + height > kSize) {
+        // Full: this text waits for the fresh atlas of the next frame.
+        full_ = true;
+        return false;
+    }
+    image = {shelfX_, shelfY_, width, height};
+    shelfX_ += width + kGap;
+    shelfHeight_ = std::max(shelfHeight_, height);
+    return true;
+}
+
+}  // namespace laneshift

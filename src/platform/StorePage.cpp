@@ -1,0 +1,63 @@
+#include "platform/StorePage.hpp"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <cctype>
+#include <cstring>
+#include <thread>
+
+extern char** environ;
+
+namespace laneshift {
+
+namespace {
+
+bool startsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size()) return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
+    return true;
+}
+
+}  // namespace
+
+bool StorePage::openable(std::string_view address) {
+    std::size_t rest = 0;
+    if (startsWithNoCase(address, "https://"))
+        rest = 8;
+    else if (startsWithNoCase(address, "http://"))
+        rest = 7;
+    else
+        return false;
+    if (rest == address.size() || address[rest] == '/') return false;  // no host
+    for (unsigned char c : address)
+        if (c <= ' ' || c == 0x7f) return false;
+    return true;
+}
+
+void StorePage::open() {
+    opened_.push_back(address_);
+    if (!openable(address_)) {
+        log_->warn("store page", "not an http or https address, not opened: \"" + address_ + "\"");
+        return;
+    }
+    if (system_) launch();
+}
+
+// xdg-open gets the address as its one argument, straight from exec: no shell parses it.
+void StorePage::launch() {
+    std::string program = "xdg-open";
+    std::string argument = address_;
+    char* argv[] = {program.data(), argument.data(), nullptr};
+    pid_t pid = 0;
+    if (const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ)) {
+        log_->warn("store page",
+                   "the system's opener could not start: " + std::string(std::strerror(error)));
+        return;
+    }
+    // Reaped aside so the game never waits on the browser and leaves no zombie.
+    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+}
+
+}  // namespace laneshift

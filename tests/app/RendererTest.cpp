@@ -1,0 +1,288 @@
+// The renderer drawing real scenes offscreen on Mesa's surfaceless EGL: colours where they must
+// be, read back as pixels (not golden images: software rasterisers differ slightly).
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "app/EglContext.hpp"
+#include "app/Framebuffer.hpp"
+#include "app/Renderer.hpp"
+#include "platform/Material.hpp"
+#include "platform/MeshRenderer.hpp"
+#include "platform/ParticleEffect.hpp"
+#include "platform/Text.hpp"
+#include "support/TestScene.hpp"
+
+namespace laneshift {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+const char* const kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Pixel {
+    int r, g, b;
+    int brightness() const { return r + g + b; }
+};
+
+// The test scene: a red cube on a grey floor in front of the camera, a blue background, the sun
+// from behind the camera and to the left, so the cube's shadow falls to its right.
+json lookScene() {
+    return json::parse(R"({
+      "materials": {
+        "Red": {"shader": "standard", "color": [1, 0, 0, 1], "smoothness": 0.1},
+        "Blue": {"shader": "unlit", "color": [0, 0, 1, 1]},
+        "Floor": {"shader": "standard", "color": [0.6, 0.6, 0.6, 1], "smoothness": 0},
+        "Dusk": {"shader": "sky/procedural", "skyTint": [1, 0.2, 0.1, 1],
+                 "groundColor": [0.2, 0.1, 0.1, 1], "exposure": 1}
+      },
+      "render": {"sun": "Sun", "fog": false, "fogDensity": 0.6, "fogColor": [1, 1, 1, 1]},
+      "objects": [
+        {"name": "Camera", "position": [0, 1.5, -5], "rotation": [10, 0, 0],
+         "components": [{"type": "Camera", "background": [0.1, 0.3, 0.9, 1]}]},
+        {"name": "Sun", "rotation": [50, 30, 0],
+         "components": [{"type": "Light", "intensity": 1, "shadowStrength": 1}]},
+        {"name": "Cube", "position": [0, 0.5, 0],
+         "components": [{"type": "MeshRenderer", "mesh": "cube", "material": "Red"}]},
+        {"name": "Floor", "scale": [10, 1, 10],
+         "components": [{"type": "MeshRenderer", "mesh": "plane", "material": "Floor"}]}
+      ]})");
+}
+
+class RendererTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { context_ = std::make_unique<EglContext>(); }
+    static void TearDownTestSuite() { context_.reset(); }
+
+    void SetUp() override { renderer_ = std::make_unique<Renderer>(kFont, engine_.log()); }
+
+    Scene& load(const json& scene) { return test::loadText(engine_, scene.dump()); }
+
+    // One frame of the engine, then the picture of it.
+    void frame() {
+        engine_.frame(1.0 / 60);
+        renderer_->afterFrame(engine_);
+        target_.bind();
+        renderer_->draw(engine_, {kWidth, kHeight});
+        pixels_ = target_.readPixels();
+    }
+
+    // The pixel `x` across and `y` down from the top left corner.
+    Pixel at(int x, int y) const {
+        const std::size_t i = (static_cast<std::size_t>(y) * kWidth + x) * 4;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    // Pixels of a region (top left inclusive, bottom right exclusive) that pass `test`.
+    int count(int x0, int y0, int x1, int y1, const std::function<bool(Pixel)>& test) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+    int meanBrightness(int x0, int y0, int x1, int y1) const {
+        long sum = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += at(x, y).brightness();
+        return static_cast<int>(sum / ((x1 - x0) * (y1 - y0)));
+    }
+
+    static std::unique_ptr<EglContext> context_;
+    Engine engine_;
+    std::unique_ptr<Renderer> renderer_;
+    Framebuffer target_{kWidth, kHeight};
+    std::vector<std::uint8_t> pixels_;
+};
+
+std::unique_ptr<EglContext> RendererTest::context_;
+
+const auto isRed = [](Pixel p) { return p.r > 100 && p.g < 40 && p.b < 40; };
+
+TEST_F(RendererTest, CubeIsRedInFrontOfTheBackground) {
+    load(lookScene());
+    frame();
+    EXPECT_TRUE(isRed(at(135, 260))) << at(135, 260).r << " " << at(135, 260).g;
+    // The background is the camera's colour exactly, where no sky material is set.
+    const Pixel sky = at(135, 20);
+    EXPECT_NEAR(sky.r, 26, 2);
+    EXPECT_NEAR(sky.g, 77, 2);
+    EXPECT_NEAR(sky.b, 230, 2);
+    // Lit from above, the top face is brighter than the front.
+    EXPECT_GT(at(135, 207).r, at(135, 260).r);
+}
+
+TEST_F(RendererTest, FogFadesTheCubeTowardTheFogColour) {
+    json scene = lookScene();
+    const Pixel clear = (load(scene), frame(), at(135, 260));
+    scene["render"]["fog"] = true;
+    load(scene);
+    frame();
+    const Pixel fogged = at(135, 260);
+    // Five units into a dense white fog: close to white, red still a little ahead.
+    EXPECT_GT(fogged.g, 180);
+    EXPECT_GT(fogged.b, 180);
+    EXPECT_GE(fogged.r, fogged.g);
+    EXPECT_LT(clear.g, 40);
+}
+
+TEST_F(RendererTest, ShadowFallsAwayFromTheSunWithItsStrength) {
+    struct Case {
+        const char* rotation;
+        float strength;
+        int expected;  // sign of (left - right) brightness of the floor beside the cube
+    };
+    const Case cases[] = {
+        {"[50, 30, 0]", 1, 1},    // from the left: the shadow lies to the right
+        {"[50, -30, 0]", 1, -1},  // from the right: to the left
+        {"[50, 30, 0]", 0, 0},    // no shadow at strength 0
+    };
+    for (const Case& c : cases) {
+        json scene = lookScene();
+        scene["objects"][1]["rotation"] = json::parse(c.rotation);
+        scene["objects"][1]["components"][0]["shadowStrength"] = c.strength;
+        load(scene);
+        frame();
+        const int left = meanBrightness(70, 270, 86, 290);
+        const int right = meanBrightness(184, 270, 200, 290);
+        if (c.expected == 0)
+            EXPECT_NEAR(left, right, 12) << c.rotation;
+        else
+            EXPECT_GT((left - right) * c.expected, 60) << c.rotation << " " << left << " " << right;
+    }
+}
+
+TEST_F(RendererTest, ProceduralSkyIsDrawnFromItsMaterialsColours) {
+    json scene = lookScene();
+    scene["render"]["sky"] = "Dusk";
+    Scene& loaded = load(scene);
+    frame();
+    const Pixel high = at(135, 20);
+    EXPECT_GT(high.r, 2 * high.b) << high.r << " " << high.b;
+    // The sky's colours are material properties: blended toward another sky, it follows.
+    Material& blue = loaded.materials().create("sky/procedural");
+    blue.colors["skyTint"] = {0, 0.2f, 1, 1};
+    loaded.render().sky->lerp(*loaded.render().sky, blue, 1);
+    frame();
+    EXPECT_GT(at(135, 20).b, 2 * at(135, 20).r);
+}
+
+TEST_F(RendererTest, MaterialSwapAndRenderingSwitchShowAtOnce) {
+    Scene& scene = load(lookScene());
+    auto* mesh = scene.find("Cube")->get<MeshRenderer>();
+    mesh->material = scene.materials().find("Blue");
+    frame();
+    const Pixel blue = at(135, 260);
+    EXPECT_GT(blue.b, 200);
+    EXPECT_LT(blue.r, 30);
+    mesh->enabled = false;
+    frame();
+    // The floor behind shows, as it does beside the cube.
+    EXPECT_NEAR(at(135, 260).brightness(), at(60, 260).brightness(), 15);
+}
+
+TEST_F(RendererTest, ObjectsSharingMeshAndMaterialAreOneInstancedCall) {
+    json scene = lookScene();
+    json& objects = scene["objects"];
+    objects.erase(3);  // the floor
+    for (int i = 0; i < 300; ++i)
+        objects.push_back({{"name", "C" + std::to_string(i)},
+                           {"position", {(i % 20) - 10, 0, 5 + i / 20}},
+                           {"components",
+                            {{{"type", "MeshRenderer"}, {"material", i % 2 ? "Red" : "Blue"}}}}});
+    load(scene);
+    frame();
+    // The shadow pass draws the cube mesh once; the main pass once per material.
+    EXPECT_EQ(renderer_->stats().drawCalls, 1 + 2);
+    EXPECT_EQ(renderer_->stats().objects, 301);
+}
+
+// A full-screen black panel with one element on it, its rectangle 540 to 810 across and 960 to
+// 1440 up the reference screen: on the target, x 135 to 202, y 120 to 240 down from the top.
+json uiScene(const json& element) {
+    return {{"objects",
+             {{{"name", "Back"},
+               {"components", {{{"type", "UiRect"}}, {{"type", "Panel"}, {"color", {0, 0, 0, 1}}}}}},
+              {{"name", "E"},
+               {"components",
+                {{{"type", "UiRect"},
+                  {"anchorMin", {0.5, 0.5}},
+                  {"anchorMax", {0.75, 0.75}}},
+                 element}}}}}};
+}
+
+const auto isInk = [](Pixel p) { return p.brightness() > 200; };
+
+TEST_F(RendererTest, TextInkStaysInsideItsRectangle) {
+    for (const char* words : {"Coins 120", "a line far too long to fit on one line in this box"}) {
+        load(uiScene({{"type", "Text"}, {"text", words}, {"fontSize", 60}}));
+        frame();
+        const int total = count(0, 0, kWidth, kHeight, isInk);
+        EXPECT_GT(count(135, 120, 203, 240, isInk), 30) << words;
+        EXPECT_EQ(total, count(135, 120, 203, 240, isInk)) << words;
+    }
+}
+
+TEST_F(RendererTest, ImageFillCoversItsShareOfTheRectangle) {
+    struct Case {
+        const char* method;
+        float fill;
+        int x0, y0, x1, y1;  // the part that must be covered; the rest of the rectangle is not
+    };
+    const Case cases[] = {
+        {"none", 0.5f, 135, 120, 202, 240},
+        {"horizontal", 0.5f, 135, 120, 168, 240},
+        {"vertical", 0.5f, 135, 180, 202, 240},
+        {"radial", 0.25f, 169, 120, 202, 180},  // clockwise from the top: the top right quarter
+        {"horizontal", 0.0f, 0, 0, 0, 0},
+    };
+    const auto isGreen = [](Pixel p) { return p.g > 200 && p.r < 30; };
+    for (const Case& c : cases) {
+        load(uiScene({{"type", "Image"},
+                      {"color", {0, 255, 0, 255}},
+                      {"fillAmount", c.fill},
+                      {"fillMethod", c.method}}));
+        frame();
+        const int area = (c.x1 - c.x0) * (c.y1 - c.y0);
+        const int inside = count(c.x0, c.y0, c.x1, c.y1, isGreen);
+        EXPECT_GE(inside, area * 95 / 100) << c.method << " " << c.fill;
+        // One pixel of slack along the cut.
+        EXPECT_LE(count(0, 0, kWidth, kHeight, isGreen), area + 2 * 120) << c.method << " " << c.fill;
+    }
+}
+
+TEST_F(RendererTest, TextIsRasterisedAgainOnlyWhenItChanges) {
+    Scene& scene = load(uiScene({{"type", "Text"}, {"text", "Score 1"}}));
+    frame();
+    frame();
+    EXPECT_EQ(renderer_->atlas().rasterised(), 1u);
+    scene.find("E")->get<Text>()->text = "Score 2";
+    frame();
+    frame();
+    EXPECT_EQ(renderer_->atlas().rasterised(), 2u);
+}
+
+TEST_F(RendererTest, ParticlesShowAfterPlayAndGoWhenTheBurstEnds) {
+    json scene = lookScene();
+    scene["objects"].push_back(
+        {{"name", "Burst"},
+         {"position", {0, 1.5, -2}},
+         {"components",
+          {{{"type", "ParticleEffect"}, {"color", {1, 0, 1, 1}}, {"size", 0.3}, {"duration", 0.5}}}}});
+    Scene& loaded = load(scene);
+    const auto isMagenta = [](Pixel p) { return p.r > 150 && p.b > 150 && p.g < 100; };
+    frame();
+    EXPECT_EQ(count(0, 0, kWidth, kHeight, isMagenta), 0);
+    loaded.find("Burst")->get<ParticleEffect>()->play();
+    frame();
+    EXPECT_GT(count(0, 0, kWidth, kHeight, isMagenta), 50);
+    test::runFrames(engine_, 40);
+    frame();
+    EXPECT_EQ(count(0, 0, kWidth, kHeight, isMagenta), 0);
+}
+
+}  // namespace
+}  // namespace laneshift

@@ -1,0 +1,86 @@
+// A new player's whole journey on the real scene files, played by the real executable headless:
+// the menu, the base map, a crash, the continue offer running out, the end panel, and back to the
+// menu with the record and the coins kept; recorded, then replayed to the same report.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/LaneshiftProcess.hpp"
+
+namespace laneshift {
+namespace {
+
+class JourneyTest : public test::LaneshiftProcess {
+protected:
+    void SetUp() override {
+        LaneshiftProcess::SetUp();
+        std::filesystem::copy(LANESHIFT_SOURCE_DIR "/scenes", dir / "scenes",
+                              std::filesystem::copy_options::recursive);
+        // The player answers the tutorial question, plays the base map, takes a coin and runs
+        // into a stack of crates in the middle lane, lets the continue offer run out, and goes
+        // back to the menu from the end panel.
+        write("journey.jsonl",
+              R"({"frame": 2, "press": "UI/StartQuestion/Box/No"}
+{"frame": 5, "press": "UI/Play"}
+{"frame": 20, "copy": "Templates/Coin", "position": [-0.177, 0.5, 10]}
+{"frame": 60, "copy": "Templates/Crates", "position": [-0.177, 1.35, 10]}
+{"frame": 700, "press": "UI/RestartPanel/MenuButton"}
+)");
+    }
+
+    static nlohmann::json field(const nlohmann::json& report, const std::string& type,
+                                const std::string& name) {
+        for (const auto& behaviour : report["behaviours"])
+            if (behaviour["type"] == type) return behaviour["fields"][name];
+        return nullptr;
+    }
+    static bool shown(const nlohmann::json& report, const std::string& field) {
+        return JourneyTest::field(report, "Triggers", field)["active"].get<bool>();
+    }
+};
+
+TEST_F(JourneyTest, AFirstRunEndsBackInTheMenuWithItsRecordAndCoins) {
+    const test::Outcome out =
+        run({"--headless", "--frames", "720", "--input", "journey.jsonl", "--record",
+             "recorded.jsonl", "--report", "--report-at", "300", "--report-at", "680"});
+    ASSERT_EQ(out.status, 0) << out.err;
+    const auto report = out.report();
+    EXPECT_EQ(report["skipped"], nlohmann::json::array());
+    EXPECT_EQ(report["sceneLoads"], (nlohmann::json{0, 1, 0}));
+
+    const auto& offer = report["snapshots"][0];
+    EXPECT_EQ(offer["scene"], 1);
+    EXPECT_TRUE(shown(offer, "resumePanel")) << "the continue offer after the crash";
+    EXPECT_EQ(offer["timeScale"], 1.0);
+    const auto& ended = report["snapshots"][1];
+    EXPECT_TRUE(shown(ended, "restartPanel")) << "the end panel once the offer ran out";
+    EXPECT_FALSE(shown(ended, "resumePanel"));
+    EXPECT_EQ(ended["timeScale"], 0.0);
+
+    const int record = report["statics"]["MovePlayer.cnt"];
+    EXPECT_GT(record, 0);
+    EXPECT_EQ(report["prefs"]["hi0"], record) << "the crash stored the run's score";
+    // The coin placed in the cube's lane, and any the crashed cube still takes during the offer.
+    int coins = 0;
+    for (const auto& sound : report["sounds"]) coins += sound["clip"] == "coin.wav";
+    EXPECT_GE(coins, 1);
+    EXPECT_EQ(report["prefs"]["money"], 5 * coins);
+    EXPECT_EQ(field(report, "Menu", "hiText")["text"], "HI " + std::to_string(record));
+    EXPECT_EQ(field(report, "Menu", "money")["text"], std::to_string(5 * coins));
+    EXPECT_EQ(report["timeScale"], 1.0);
+
+    const test::Outcome replay = run({"--headless", "--frames", "720", "--input", "recorded.jsonl",
+                                      "--report", "--report-at", "300", "--report-at", "680"});
+    ASSERT_EQ(replay.status, 0) << replay.err;
+    auto again = replay.report();
+    auto first = report;
+    for (auto* out : {&first, &again}) {
+        out->erase("wallSeconds");
+        for (auto& snapshot : (*out)["snapshots"]) snapshot.erase("wallSeconds");
+    }
+    EXPECT_EQ(again, first);
+}
+
+}  // namespace
+}  // namespace laneshift

@@ -1,0 +1,76 @@
+// The menu's coin video on the second advertising service, answered by the scripted services.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "menus/MenuScene.hpp"
+#include "platform/ScriptedAds.hpp"
+
+namespace laneshift {
+namespace {
+
+class MenuVideoTest : public test::MenuScene {
+protected:
+    void answer(AdsMode mode) {
+        e().ads().useBackend(std::make_unique<ScriptedAds>(e().ads(), AdScript::forMode(mode)));
+    }
+    int rewardSounds() {
+        const auto& sounds = e().playback().sounds();
+        return static_cast<int>(std::count_if(
+            sounds.begin(), sounds.end(), [](const auto& s) { return s.clip == "reward.wav"; }));
+    }
+    long shows() {
+        const auto& calls = e().ads().calls();
+        return std::count_if(calls.begin(), calls.end(), [](const AdCall& call) {
+            return call.service == 2 && call.op == "show";
+        });
+    }
+};
+
+TEST_F(MenuVideoTest, AFinishedVideoPaysTwentyCoinsAndSkippedOrUnreadyOnesNothing) {
+    struct Case {
+        const char* what;
+        AdsMode mode;
+        int videos;
+        int balance;
+        long shown;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"finished", AdsMode::Second, 1, 55, 1, nullptr},
+        {"two finished", AdsMode::Second, 2, 75, 2, nullptr},
+        {"skipped", AdsMode::Skip, 1, 35, 1, "skipped"},
+        {"failed", AdsMode::Fail, 1, 35, 1, nullptr},
+        {"not ready", AdsMode::None, 1, 35, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        launch({{"money", 35}, {"muted", 1}});
+        answer(c.mode);
+        for (int i = 0; i < c.videos; ++i) {
+            press("UI/CoinVideo");
+            frames(5);
+        }
+        const std::string what = c.what;
+        EXPECT_EQ(pref("money"), c.balance) << what;
+        EXPECT_EQ(shows(), c.shown) << what;
+        EXPECT_EQ(rewardSounds(), (c.balance - 35) / 20) << what << ", muted as it is";
+        const auto& log = e().log().lines();
+        EXPECT_EQ(std::count(log.begin(), log.end(), "skipped"), c.logged ? 1 : 0) << what;
+        EXPECT_EQ(e().time().scale(), 1.0f) << "the menu does not pause for the video";
+    }
+}
+
+TEST_F(MenuVideoTest, TheMenuStartsTheSecondServiceWithItsGameAndNoTestMode) {
+    const auto& calls = e().ads().calls();
+    auto init = std::find_if(calls.begin(), calls.end(),
+                             [](const AdCall& call) { return call.op == "init"; });
+    ASSERT_NE(init, calls.end());
+    EXPECT_EQ(init->service, 2);
+    EXPECT_EQ(init->unit, e().ads().identifiers().gameId);
+    EXPECT_EQ(init->testMode, false);
+}
+
+}  // namespace
+}  // namespace laneshift
