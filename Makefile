@@ -10,9 +10,9 @@ build-%: deps
 	@cmake --preset $* >/dev/null
 	@cmake --build --preset $* -j $(JOBS)
 
-# Until the window exists, play the headless game and print its report.
+# The game in its window, from scene 0; ARGS passes more, e.g. ARGS="--scene 1".
 play: build-default
-	@build/default/laneshift --headless --seconds 30 --report
+	@build/default/laneshift $(ARGS)
 
 test: build-default
 	@ctest --preset default -j $(JOBS)

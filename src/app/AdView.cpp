@@ -19,8 +19,8 @@ constexpr Color kWhite{1, 1, 1, 1};
 constexpr std::uint64_t key(std::uint64_t n) { return UiPainter::kFrontEndKeys - 1 - n; }
 
 Rect buttonRect(std::size_t index, std::size_t count) {
-    const float gap = (kScreenWidth - kButtonSize.x * static_cast<float>(count)) /
-                      static_cast<float>(count + 1);
+    const float gap =
+        (kScreenWidth - kButtonSize.x * static_cast<float>(count)) / static_cast<float>(count + 1);
     const float left = gap + (gap + kButtonSize.x) * static_cast<float>(index);
     return {{left, kButtonBottom}, {left + kButtonSize.x, kButtonBottom + kButtonSize.y}};
 }
@@ -33,8 +33,8 @@ std::string kindLine(const AdOverlay& overlay) {
 void addOverlay(UiPainter& painter, const AdOverlay& overlay) {
     const Rect screen{{0, 0}, {kScreenWidth, kScreenHeight}};
     painter.addPanel(screen, kBackdrop);
-    painter.addLines({{60, 1000}, {1020, 1200}}, overlay.words, 96, kWhite,
-                     TextAlignment::Center, key(0));
+    painter.addLines({{60, 1000}, {1020, 1200}}, overlay.words, 96, kWhite, TextAlignment::Center,
+                     key(0));
     painter.addLines({{60, 880}, {1020, 980}}, kindLine(overlay), 44, {0.7f, 0.75f, 0.85f, 1},
                      TextAlignment::Center, key(1));
     painter.addLines({{840, 1720}, {1040, 1880}}, std::to_string(overlay.secondsLeft), 72, kWhite,

@@ -37,8 +37,8 @@ AudioMixer::~AudioMixer() {
 
 bool AudioMixer::openDevice() {
     if (tryOpen()) return true;
-    log_->warn("audio", std::string("no audio device (") + Mix_GetError() +
-                            "): the game runs silent");
+    log_->warn("audio",
+               std::string("no audio device (") + Mix_GetError() + "): the game runs silent");
     // SDL gives up on a machine without a sound card; its dummy driver keeps the mixing path the
     // same, silently.
     SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
@@ -48,16 +48,19 @@ bool AudioMixer::openDevice() {
 void AudioMixer::afterFrame(Engine& engine) {
     const auto& played = engine.playback().sounds();
     for (; seen_ < played.size(); ++seen_) {
-        if (!open_) continue;
+        // Only this frame's: a mixer made late does not replay the past.
+        if (!open_ || played[seen_].frame != engine.time().frame()) continue;
         Mix_Chunk* chunk = clip(played[seen_].clip);
         if (!chunk) continue;
         // The source may be gone already (destroyed in the frame it played): full volume then.
         const Object* object = engine.scene().find(played[seen_].object);
         const auto* source = object ? object->get<SoundSource>() : nullptr;
         const float volume = source ? source->volume : 1.0f;
-        const int channel = Mix_PlayChannel(-1, chunk, 0);
-        if (channel >= 0)
-            Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        // The volume goes on the channel before it plays: the mixer thread starts at once.
+        int channel = Mix_GroupAvailable(-1);
+        if (channel < 0) channel = Mix_GroupOldest(-1);
+        Mix_Volume(channel, static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
+        Mix_PlayChannel(channel, chunk, 0);
     }
 }
 
@@ -81,8 +84,8 @@ Mix_Chunk* AudioMixer::clip(const std::string& name) {
     const std::filesystem::path file = fileOf(name);
     Mix_Chunk* chunk = file.empty() ? nullptr : Mix_LoadWAV(file.c_str());
     if (!chunk)
-        log_->warn("audio", "clip \"" + name + "\" is not a sound file under " +
-                                sounds_.string() + ": it plays silent");
+        log_->warn("audio", "clip \"" + name + "\" is not a sound file under " + sounds_.string() +
+                                ": it plays silent");
     clips_[name] = chunk;
     return chunk;
 }

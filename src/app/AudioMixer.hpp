@@ -34,7 +34,7 @@ private:
     std::filesystem::path sounds_;
     Log* log_;
     bool open_ = false;
-    std::size_t seen_ = 0;                    // entries of the engine's sound record played
+    std::size_t seen_ = 0;                     // entries of the engine's sound record played
     std::map<std::string, Mix_Chunk*> clips_;  // null: the clip is missing (warned once)
 };
 

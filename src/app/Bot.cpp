@@ -25,12 +25,8 @@ constexpr float kSlideClearance = 0.55f;  // obstacle bottoms above this share o
 constexpr Vec2 kSwipeFrom{540, 700};      // reference pixels, clear of the run's buttons
 constexpr float kSwipe = 240;             // pixels: a lane change, a jump or a slide
 
-struct Box {
-    Vec3 min, max;
-};
-
 // The world box of a collider: its size and centre scaled, turned with its object.
-Box worldBox(const Object& object, const BoxCollider& collider) {
+Bot::Box worldBox(const Object& object, const BoxCollider& collider) {
     const Vec3 scale = object.localScale();
     const Vec3 half = glm::abs(collider.size * scale) * 0.5f;
     const glm::mat3 turn = glm::mat3_cast(object.rotation());
@@ -98,10 +94,16 @@ bool Bot::Lane::slidable() const { return bottom > kSlideClearance * cubeHeight;
 
 std::vector<InputEvent> Bot::due(Engine& engine) {
     const std::int64_t frame = engine.time().frame();
-    if (const auto centre = playAgain(engine)) return tap(frame, *centre, *centre);
-    const Object* cube = engine.scene().find("Player");
-    const Component* controller = cube ? controllerOf(*cube) : nullptr;
-    if (!controller || engine.time().scale() != 1.0f) return {};
+    const Component* controller = findController(engine);
+    const Object* cube = controller ? &controller->object() : nullptr;
+    const auto* animator = cube ? cube->get<Animator>() : nullptr;
+    const bool crashed = animator && animator->getBool("die");
+    // The end panel comes only once the run has ended, so buttons are looked for only then.
+    if (!controller || crashed || engine.time().scale() != 1.0f) {
+        lastCubeX_.reset();
+        if (const auto centre = playAgain(engine)) return tap(frame, *centre, *centre);
+        return {};
+    }
     const Move move = choose(engine, *cube, *controller);
     if (move == Move::None || onAButton(engine, kSwipeFrom)) return {};
     const Vec2 by = move == Move::Left    ? Vec2{-kSwipe, 0}
@@ -112,38 +114,50 @@ std::vector<InputEvent> Bot::due(Engine& engine) {
     return tap(frame, kSwipeFrom, kSwipeFrom + by);
 }
 
+const Component* Bot::findController(Engine& engine) {
+    // Kept by handle: looking the cube up by name would cost more as retired copies pile up.
+    if (const Component* known = engine.component(controller_)) return known;
+    const Object* cube = engine.scene().find("Player");
+    const Component* found = cube ? controllerOf(*cube) : nullptr;
+    if (found) controller_ = found->handle();
+    return found;
+}
+
 Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& controller) {
     // Decide only once the cube stands in its lane, where lane positions can be read off it.
     const float x = cube.position().x;
     const bool settled = lastCubeX_ == x;
     lastCubeX_ = x;
     if (waitFrames_ > 0) --waitFrames_;
-    const auto* animator = cube.get<Animator>();
-    if (!settled || waitFrames_ > 0 || (animator && animator->getBool("die"))) return Move::None;
+    if (!settled || waitFrames_ > 0) return Move::None;
 
-    const int lane = field(controller, "dx").get<int>();
+    const int here = field(controller, "dx").get<int>() + 1;
     const float width = field(controller, "lenCube").get<float>();
     const bool canJump = field(controller, "jump").get<bool>();
-    const int here = lane + 1;
+    if (here < 0 || here > 2) return Move::None;
+    const auto* collider = cube.get<BoxCollider>();
+    const Box self = collider ? worldBox(cube, *collider) : Box{cube.position(), cube.position()};
+    readObstacles(engine, cube);
     std::array<Lane, 3> lanes;
-    for (int i = 0; i < 3; ++i)
-        lanes[i] = ahead(engine, cube, x + static_cast<float>(i - here) * width);
-    if (here < 0 || here > 2 || lanes[here].clear()) return Move::None;
+    for (int i = 0; i < 3; ++i) lanes[i] = ahead(self, x + static_cast<float>(i - here) * width);
+    if (lanes[here].clear()) return Move::None;
     return dodgeOrPass(lanes, here, canJump);
 }
 
-Bot::Lane Bot::ahead(Engine& engine, const Object& cube, float laneX) const {
-    const auto* cubeCollider = cube.get<BoxCollider>();
-    const Box self =
-        cubeCollider ? worldBox(cube, *cubeCollider) : Box{cube.position(), cube.position()};
+void Bot::readObstacles(Engine& engine, const Object& cube) {
+    obstacles_.clear();
+    for (const BoxCollider* collider : engine.scene().findAll<BoxCollider>()) {
+        const Object& other = collider->object();
+        if (&other != &cube && other.tag() == "Enemy" && collider->enabled && !collider->isTrigger)
+            obstacles_.push_back(worldBox(other, *collider));
+    }
+}
+
+Bot::Lane Bot::ahead(const Box& self, float laneX) const {
     const float halfWidth = (self.max.x - self.min.x) * 0.5f;
     Lane nearest{kLookAhead + 1};
     nearest.cubeHeight = self.max.y - self.min.y;
-    for (const BoxCollider* collider : engine.scene().findAll<BoxCollider>()) {
-        const Object& other = collider->object();
-        if (&other == &cube || other.tag() != "Enemy" || !collider->enabled || collider->isTrigger)
-            continue;
-        const Box box = worldBox(other, *collider);
+    for (const Box& box : obstacles_) {
         const bool inLane = box.max.x > laneX - halfWidth && box.min.x < laneX + halfWidth;
         const bool inReach = box.max.y > self.min.y && box.min.y < self.max.y;
         const float gap = box.min.z - self.max.z;

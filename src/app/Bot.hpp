@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/InputEvent.hpp"
+#include "platform/Handle.hpp"
 #include "platform/Types.hpp"
 
 namespace laneshift {
@@ -19,11 +20,17 @@ class Object;
 // ended it presses the end panel's button that plays again.
 class Bot {
 public:
+    // An axis-aligned world box.
+    struct Box {
+        Vec3 min, max;
+    };
+
     // The pointer events of this frame's input phase, written as an input file would give them.
     std::vector<InputEvent> due(Engine& engine);
 
 private:
     enum class Move { None, Left, Right, Jump, Slide };
+
     // The nearest obstacle ahead in one lane that the standing cube would hit.
     struct Lane {
         float gap;                  // from the cube's front to the obstacle's near face
@@ -35,11 +42,18 @@ private:
         bool slidable() const;
     };
 
+    // The cube's controller (its MovePlayer), or null when the scene has none.
+    const Component* findController(Engine& engine);
     Move choose(Engine& engine, const Object& cube, const Component& controller);
-    Lane ahead(Engine& engine, const Object& cube, float laneX) const;
+    // The world boxes of the solid colliders of the objects tagged "Enemy".
+    void readObstacles(Engine& engine, const Object& cube);
+    // What stands nearest ahead of the cube's box `self` moved across to `laneX`.
+    Lane ahead(const Box& self, float laneX) const;
     // `lanes` left to right; `here` the cube's.
     Move dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump) const;
 
+    Handle controller_;
+    std::vector<Box> obstacles_;  // read anew at each decision
     std::optional<float> lastCubeX_;
     int waitFrames_ = 0;  // frames before the next swipe may come
 };

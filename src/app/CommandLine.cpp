@@ -117,7 +117,8 @@ void addHeadless(CLI::App& app, CLI::Option* headless, HeadlessOptions& o,
     needsHeadless(app.add_option("--ads", o.ads, "what the advertising answers (default none)")
                       ->check(kAdsMode)
                       ->type_name("MODE"));
-    needsHeadless(app.add_flag("--bot", o.bot, "let the autopilot play, swiping as a player would"));
+    needsHeadless(
+        app.add_flag("--bot", o.bot, "let the autopilot play, swiping as a player would"));
     needsHeadless(app.add_flag("--verbose", o.verbose, "echo the game's log on stderr"));
 }
 
@@ -173,8 +174,8 @@ std::variant<Options, int> parseCommandLine(int argc, const char* const* argv) {
     options.mode = *headless     ? Mode::Headless
                    : *screenshot ? Mode::Screenshot
                    : *list       ? Mode::ListScenes
-                   : *check  ? Mode::CheckScenes
-                             : Mode::Window;
+                   : *check      ? Mode::CheckScenes
+                                 : Mode::Window;
     return options;
 }
 

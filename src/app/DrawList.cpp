@@ -1,8 +1,10 @@
 #include "app/DrawList.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 
+#include "app/MaterialValues.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
@@ -14,6 +16,15 @@ namespace {
 // Materials made and dropped over a long session would only ever add groups; past this many the
 // table starts afresh.
 constexpr std::size_t kMaxGroups = 256;
+
+// What a material gives each copy drawn with it; no material is plain white standard.
+void materialValues(const Material* m, MeshInstance& instance) {
+    const bool lit = !m || m->shader() == "standard";
+    const float smoothness = numberOf(m, "smoothness", 0.5f);
+    instance.color = colorOf(m, "color", {1, 1, 1, 1});
+    instance.surface = {numberOf(m, "metallic", 0.0f), smoothness,
+                        std::exp2(10.0f * smoothness + 1.0f), lit ? 1.0f : 0.0f};
+}
 
 }  // namespace
 
@@ -50,7 +61,9 @@ void DrawList::add(const Object& object, const MeshRenderer& renderer) {
     auto [it, added] = groupOf_.try_emplace(key, groups_.size());
     if (added) groups_.push_back({key, {}});
     const glm::mat4 model = object.localToWorld();
-    groups_[it->second].instances.push_back({model, glm::inverseTranspose(glm::mat3(model))});
+    MeshInstance instance{model, glm::inverseTranspose(glm::mat3(model)), {}, {}};
+    materialValues(renderer.material, instance);
+    groups_[it->second].instances.push_back(instance);
 }
 
 void DrawList::gather() {

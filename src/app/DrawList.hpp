@@ -23,9 +23,9 @@ struct DrawBatch {
 };
 
 // What the 3D passes draw this frame: the enabled mesh renderers of active objects, grouped by
-// mesh, then material, so that each group is one instanced call and each mesh's groups lie
-// together (the depth pass draws a mesh once, whatever its materials). Built afresh every frame
-// from the scene, reusing its storage.
+// mesh, then material, each mesh's groups lying together so that a mesh is one instanced call in
+// each pass whatever its materials (the instances carry their material's values). Built afresh
+// every frame from the scene, reusing its storage.
 class DrawList {
 public:
     void build(const Scene& scene);

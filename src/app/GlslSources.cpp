@@ -7,12 +7,18 @@ layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in mat3 aNormalMatrix;
+layout(location = 9) in vec4 aColor;
+layout(location = 10) in vec4 aSurface;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLight;
+flat out vec4 vColor;
+flat out vec4 vSurface;
 void main() {
+    vColor = aColor;
+    vSurface = aSurface;
     vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
     vNormal = aNormalMatrix * aNormal;
@@ -25,15 +31,12 @@ const char* const kSurfaceFragment = R"(precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
-uniform vec4 uColor;
-uniform float uMetallic;
-uniform float uSmoothness;
-uniform int uLit;
+flat in vec4 vColor;
+flat in vec4 vSurface;  // metallic, smoothness, shininess, lit
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
 uniform highp sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
@@ -47,12 +50,9 @@ float sunVisibility(float facing) {
     if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
     // Faces the sun grazes need more slack against their own depth.
     p.z -= clamp(0.0004 * sqrt(1.0 - facing * facing) / facing, 0.0001, 0.003);
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-    return mix(1.0, lit * 0.25, uShadowStrength);
+    // One linear-filtered comparison: the sampler blends four texels, soft enough an edge.
+    float lit = texture(uShadowMap, p);
+    return mix(1.0, lit, uShadowStrength);
 }
 
 vec3 shade(vec3 albedo) {
@@ -62,17 +62,17 @@ vec3 shade(vec3 albedo) {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 toEye = normalize(uCameraPosition - vWorld);
     vec3 halfway = normalize(toSun + toEye);
-    float shininess = exp2(10.0 * uSmoothness + 1.0);
-    float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), shininess) * uSmoothness : 0.0;
-    vec3 specularColor = mix(vec3(0.04), albedo, uMetallic);
+    float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), vSurface.z) * vSurface.y : 0.0;
+    float metallic = vSurface.x;
+    vec3 specularColor = mix(vec3(0.04), albedo, metallic);
     float visible = sunVisibility(diffuse);
     vec3 direct = uSunColor * visible;
-    return albedo * (1.0 - uMetallic) * (ambient + direct * diffuse) +
-           specularColor * (direct * specular + ambient * uMetallic);
+    return albedo * (1.0 - metallic) * (ambient + direct * diffuse) +
+           specularColor * (direct * specular + ambient * metallic);
 }
 
 void main() {
-    vec3 color = uLit == 1 ? shade(uColor.rgb) : uColor.rgb;
+    vec3 color = vSurface.w > 0.5 ? shade(vColor.rgb) : vColor.rgb;
     if (uFogDensity > 0.0) {
         float clear = exp(-uFogDensity * distance(uCameraPosition, vWorld));
         color = mix(uFogColor, color, clear);
@@ -93,37 +93,35 @@ void main() {}
 )";
 
 const char* const kSkyVertex = R"(precision highp float;
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCameraPosition;
+out vec3 vRay;
 void main() {
-    // One triangle covering the screen, on the far plane.
+    // One triangle covering the screen on the far plane; the ray to a corner interpolates
+    // linearly, so the pixels need no matrix.
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
+    vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+    vRay = far.xyz / far.w - uCameraPosition;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* const kSkyFragment = R"(precision highp float;
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
-uniform vec3 uCameraPosition;
+in vec3 vRay;
 uniform vec4 uSkyTint;
 uniform vec4 uGroundColor;
-uniform float uSunSize;
-uniform float uAtmosphereThickness;
+uniform vec3 uHaze;
+uniform vec2 uSunDisc;
 uniform float uExposure;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 layout(location = 0) out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 ray = normalize(far.xyz / far.w - uCameraPosition);
-    // A thicker atmosphere scatters more light into a paler, warmer horizon.
-    vec3 haze = mix(uSkyTint.rgb, vec3(1.0, 0.92, 0.82), clamp(0.3 * uAtmosphereThickness, 0.0, 1.0));
+    vec3 ray = normalize(vRay);
     float up = clamp(ray.y, 0.0, 1.0);
-    vec3 sky = mix(haze, uSkyTint.rgb, sqrt(up));
-    vec3 color = ray.y >= 0.0 ? sky : mix(haze, uGroundColor.rgb, clamp(-ray.y * 6.0, 0.0, 1.0));
-    float toSun = dot(ray, -uSunDirection);
-    float disc = smoothstep(cos(uSunSize * 2.0), cos(uSunSize), toSun);
+    vec3 sky = mix(uHaze, uSkyTint.rgb, sqrt(up));
+    vec3 color = ray.y >= 0.0 ? sky : mix(uHaze, uGroundColor.rgb, clamp(-ray.y * 6.0, 0.0, 1.0));
+    float disc = smoothstep(uSunDisc.x, uSunDisc.y, dot(ray, -uSunDirection));
     color += uSunColor * disc * step(0.0, ray.y + 0.02);
     outColor = vec4(color * uExposure, 1.0);
 }

@@ -6,6 +6,8 @@ namespace {
 
 constexpr GLuint kModelAttribute = 2;   // four columns
 constexpr GLuint kNormalAttribute = 6;  // three columns
+constexpr GLuint kColorAttribute = 9;
+constexpr GLuint kSurfaceAttribute = 10;
 
 const void* offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
@@ -26,7 +28,7 @@ GpuMesh::GpuMesh(const MeshData& data) : indexCount_(static_cast<GLsizei>(data.i
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           offset(offsetof(MeshVertex, normal)));
-    for (GLuint a = kModelAttribute; a < kNormalAttribute + 3; ++a) {
+    for (GLuint a = kModelAttribute; a <= kSurfaceAttribute; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
     }
@@ -51,8 +53,13 @@ void GpuMesh::bind(GLuint instances, std::size_t first) const {
         glVertexAttribPointer(kModelAttribute + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                               offset(base + offsetof(MeshInstance, model) + c * sizeof(glm::vec4)));
     for (GLuint c = 0; c < 3; ++c)
-        glVertexAttribPointer(kNormalAttribute + c, 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
-                              offset(base + offsetof(MeshInstance, normal) + c * sizeof(glm::vec3)));
+        glVertexAttribPointer(
+            kNormalAttribute + c, 3, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+            offset(base + offsetof(MeshInstance, normal) + c * sizeof(glm::vec3)));
+    glVertexAttribPointer(kColorAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          offset(base + offsetof(MeshInstance, color)));
+    glVertexAttribPointer(kSurfaceAttribute, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                          offset(base + offsetof(MeshInstance, surface)));
 }
 
 }  // namespace laneshift

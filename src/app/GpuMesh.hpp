@@ -8,14 +8,17 @@
 
 namespace laneshift {
 
-// What one drawn copy of a mesh needs: its model matrix and the matrix for its normals.
+// What one drawn copy of a mesh needs: its model matrix, the matrix for its normals, and its
+// material's values, so that copies of a mesh in any materials draw in one call.
 struct MeshInstance {
     glm::mat4 model;
     glm::mat3 normal;
+    Color color;
+    glm::vec4 surface;  // metallic, smoothness, shininess, 1 when lit by the sun
 };
 
 // A mesh in GPU buffers, drawn instanced: corners in attributes 0 and 1, the instance's matrices
-// in attributes 2 to 8 from a shared instance buffer. Needs a current context for its whole life.
+// in attributes 2 to 10 from a shared instance buffer. Needs a current context for its whole life.
 class GpuMesh {
 public:
     explicit GpuMesh(const MeshData& data);

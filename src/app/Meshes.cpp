@@ -7,8 +7,8 @@ namespace laneshift {
 
 namespace {
 
-constexpr int kSegments = 24;  // around the y axis
-constexpr int kRings = 16;     // from pole to pole of a sphere
+constexpr int kSegments = 16;  // around the y axis
+constexpr int kRings = 10;     // from pole to pole of a sphere
 
 std::uint16_t corner(MeshData& mesh, Vec3 position, Vec3 normal) {
     mesh.vertices.push_back({position, normal});
@@ -65,7 +65,8 @@ void revolve(MeshData& mesh, const std::vector<Vec2>& profile, const std::vector
             const auto up = static_cast<std::uint16_t>(a + row);
             // Up the profile first, then around: that order faces outward.
             triangle(mesh, a, up, static_cast<std::uint16_t>(a + 1));
-            triangle(mesh, static_cast<std::uint16_t>(a + 1), up, static_cast<std::uint16_t>(up + 1));
+            triangle(mesh, static_cast<std::uint16_t>(a + 1), up,
+                     static_cast<std::uint16_t>(up + 1));
         }
 }
 

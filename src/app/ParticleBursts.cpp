@@ -27,6 +27,7 @@ Vec3 direction(int i) {
 void ParticleBursts::update(Engine& engine) {
     const auto& played = engine.playback().particles();
     for (; seen_ < played.size(); ++seen_) {
+        if (played[seen_].frame != engine.time().frame()) continue;
         const Object* object = engine.scene().find(played[seen_].object);
         const auto* effect = object ? object->get<ParticleEffect>() : nullptr;
         // An effect destroyed in the frame it played leaves nothing to draw.

@@ -4,6 +4,7 @@
 
 #include "app/AdView.hpp"
 #include "app/GlslSources.hpp"
+#include "app/MaterialValues.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Light.hpp"
@@ -13,23 +14,11 @@ namespace laneshift {
 
 namespace {
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 constexpr float kShadowReach = 20.0f;  // half the side of the shadowed square, world units
 constexpr float kShadowDepth = 120.0f;
 
 const void* offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
-
-Color colorOf(const Material* material, std::string_view name, Color fallback) {
-    if (!material) return fallback;
-    const auto it = material->colors.find(name);
-    return it == material->colors.end() ? fallback : it->second;
-}
-
-float numberOf(const Material* material, std::string_view name, float fallback) {
-    if (!material) return fallback;
-    const auto it = material->numbers.find(name);
-    return it == material->numbers.end() ? fallback : it->second;
-}
 
 bool isProceduralSky(const Material* material) {
     return material && material->shader() == "sky/procedural";
@@ -84,9 +73,9 @@ Renderer::Renderer(std::string fontPath, Log& log)
     for (GLuint a = 1; a <= 2; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
-        glVertexAttribPointer(a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleQuad),
-                              offset(a == 1 ? offsetof(ParticleQuad, centreSize)
-                                            : offsetof(ParticleQuad, color)));
+        glVertexAttribPointer(
+            a, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleQuad),
+            offset(a == 1 ? offsetof(ParticleQuad, centreSize) : offsetof(ParticleQuad, color)));
     }
 
     glGenVertexArrays(1, &uiVao_);
@@ -97,7 +86,8 @@ Renderer::Renderer(std::string fontPath, Log& log)
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           offset(offsetof(UiVertex, position)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), offset(offsetof(UiVertex, uv)));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          offset(offsetof(UiVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           offset(offsetof(UiVertex, color)));
@@ -129,8 +119,9 @@ void Renderer::draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras
         if (sun.shadowStrength > 0) shadowPass(sun);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, pixels.x, pixels.y);
-        background(scene.render(), *camera, view, sun);
+        background(scene.render(), *camera);
         surfaces(scene.render(), view, sun);
+        if (isProceduralSky(scene.render().sky)) sky(*scene.render().sky, view, sun);
         particles(view, engine.time().gameTime());
     } else {
         glViewport(0, 0, pixels.x, pixels.y);
@@ -198,23 +189,14 @@ void Renderer::shadowPass(const Sun& sun) {
     glPolygonOffset(2.0f, 4.0f);
     depth_.use();
     depth_.set("uLightViewProjection", sun.viewProjection);
-    // A mesh's batches lie together, so each mesh is one call whatever its materials.
-    const auto& batches = list_.batches();
-    for (std::size_t i = 0; i < batches.size();) {
-        std::size_t count = 0, j = i;
-        for (; j < batches.size() && batches[j].mesh == batches[i].mesh; ++j)
-            count += batches[j].count;
-        drawBatch(batches[i], count);
-        i = j;
-    }
+    drawByMesh();
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
-void Renderer::background(const RenderSettings& render, const Camera& camera, const View& view,
-                          const Sun& sun) {
+void Renderer::background(const RenderSettings& render, const Camera& camera) {
     const Material* sky = render.sky;
-    const Color plain = sky && !isProceduralSky(sky) ? colorOf(sky, "color", camera.background)
-                                                     : camera.background;
+    const Color plain =
+        sky && !isProceduralSky(sky) ? colorOf(sky, "color", camera.background) : camera.background;
     glClearColor(plain.r, plain.g, plain.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -223,22 +205,34 @@ void Renderer::background(const RenderSettings& render, const Camera& camera, co
     // The surroundings light what the sun does not.
     ambientSky_ = Vec3(tint) * 0.6f + Vec3(0.08f);
     ambientGround_ = Vec3(ground) * 0.4f + Vec3(0.04f);
-    if (!isProceduralSky(sky)) return;
-    glDisable(GL_DEPTH_TEST);
+}
+
+// After the meshes, on the far plane: only the pixels nothing covers run the sky's shader.
+void Renderer::sky(const Material& material, const View& view, const Sun& sun) {
+    const Color tint = colorOf(&material, "skyTint", {0.5f, 0.5f, 0.5f, 1});
+    const float thickness = numberOf(&material, "atmosphereThickness", 1.0f);
+    const float sunSize = numberOf(&material, "sunSize", 0.04f);
+    // A thicker atmosphere scatters more light into a paler, warmer horizon.
+    const Vec3 haze =
+        glm::mix(Vec3(tint), Vec3(1.0f, 0.92f, 0.82f), glm::clamp(0.3f * thickness, 0.0f, 1.0f));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     sky_.use();
     sky_.set("uInverseViewProjection", glm::inverse(view.viewProjection));
     sky_.set("uCameraPosition", view.position);
     sky_.set("uSkyTint", tint);
-    sky_.set("uGroundColor", ground);
-    sky_.set("uSunSize", numberOf(sky, "sunSize", 0.04f));
-    sky_.set("uAtmosphereThickness", numberOf(sky, "atmosphereThickness", 1.0f));
-    sky_.set("uExposure", numberOf(sky, "exposure", 1.3f));
+    sky_.set("uGroundColor", colorOf(&material, "groundColor", {0.37f, 0.35f, 0.34f, 1}));
+    sky_.set("uHaze", haze);
+    sky_.set("uSunDisc", Vec2(std::cos(sunSize * 2.0f), std::cos(sunSize)));
+    sky_.set("uExposure", numberOf(&material, "exposure", 1.3f));
     sky_.set("uSunDirection", sun.direction);
     sky_.set("uSunColor", sun.color);
     glBindVertexArray(emptyVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats_.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
 }
 
 void Renderer::surfaces(const RenderSettings& render, const View& view, const Sun& sun) {
@@ -256,7 +250,6 @@ void Renderer::surfaces(const RenderSettings& render, const View& view, const Su
     surface_.set("uSunDirection", sun.direction);
     surface_.set("uSunColor", sun.color);
     surface_.set("uShadowStrength", sun.shadowStrength);
-    surface_.set("uShadowTexel", Vec2(1.0f / kShadowSize));
     surface_.set("uAmbientSky", ambientSky_);
     surface_.set("uAmbientGround", ambientGround_);
     surface_.set("uCameraPosition", view.position);
@@ -266,16 +259,20 @@ void Renderer::surfaces(const RenderSettings& render, const View& view, const Su
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glActiveTexture(GL_TEXTURE0);
-    for (const DrawBatch& batch : list_.batches()) {
-        const Material* m = batch.material;
-        const bool lit = !m || m->shader() == "standard";
-        surface_.set("uLit", lit ? 1 : 0);
-        surface_.set("uColor", colorOf(m, "color", {1, 1, 1, 1}));
-        surface_.set("uMetallic", numberOf(m, "metallic", 0.0f));
-        surface_.set("uSmoothness", numberOf(m, "smoothness", 0.5f));
-        drawBatch(batch, batch.count);
-    }
+    drawByMesh();
     glDisable(GL_CULL_FACE);
+}
+
+void Renderer::drawByMesh() {
+    // A mesh's batches lie together, so each mesh is one call whatever its materials.
+    const auto& batches = list_.batches();
+    for (std::size_t i = 0; i < batches.size();) {
+        std::size_t count = 0, j = i;
+        for (; j < batches.size() && batches[j].mesh == batches[i].mesh; ++j)
+            count += batches[j].count;
+        drawBatch(batches[i], count);
+        i = j;
+    }
 }
 
 void Renderer::drawBatch(const DrawBatch& batch, std::size_t count) {

@@ -16,13 +16,14 @@ namespace laneshift {
 class DemoAds;
 class Engine;
 class Log;
+class Material;
 class RenderSettings;
 
 // What the front end adds to a frame over the scene.
 struct FrameExtras {
-    UiPointer pointer;               // for the buttons' tint
-    std::string overlay;             // the debug overlay's lines; none when empty
-    const DemoAds* ads = nullptr;    // the advertising to draw over everything, if any
+    UiPointer pointer;             // for the buttons' tint
+    std::string overlay;           // the debug overlay's lines; none when empty
+    const DemoAds* ads = nullptr;  // the advertising to draw over everything, if any
 };
 
 // What the last frame took: draw calls, and objects and UI triangles drawn.
@@ -33,9 +34,9 @@ struct RenderStats {
 };
 
 // Draws a scene: the sun's shadow map, the sky or the camera's background, the meshes (one
-// instanced call per mesh and material) lit by the sun with exponential fog, the particles, then
-// the UI and the debug overlay in one call. It reads the scene and never changes it. Needs a
-// current OpenGL 3.3 core (or ES 3) context for its whole life.
+// instanced call per mesh, whatever the materials) lit by the sun with exponential fog, the
+// particles, then the UI and the debug overlay in one call. It reads the scene and never changes
+// it. Needs a current OpenGL 3.3 core (or ES 3) context for its whole life.
 class Renderer {
 public:
     // `fontPath`: the font of every text; a missing one is an engine warning on `log`.
@@ -70,11 +71,12 @@ private:
     static Sun sunOf(const RenderSettings& render, const View& view);
     void uploadInstances();
     void shadowPass(const Sun& sun);
-    void background(const RenderSettings& render, const Camera& camera, const View& view,
-                    const Sun& sun);
+    void background(const RenderSettings& render, const Camera& camera);
+    void sky(const Material& material, const View& view, const Sun& sun);
     void surfaces(const RenderSettings& render, const View& view, const Sun& sun);
     void particles(const View& view, double now);
     void ui(const std::vector<UiVertex>& vertices);
+    void drawByMesh();
     void drawBatch(const DrawBatch& batch, std::size_t count);
 
     GlProgram surface_;

@@ -47,8 +47,7 @@ void TextAtlas::clear() {
     const std::vector<std::uint8_t> white(kWhite * kWhite, 255);
     bind();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhite, kWhite, GL_RED, GL_UNSIGNED_BYTE,
-                    white.data());
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, kWhite, kWhite, GL_RED, GL_UNSIGNED_BYTE, white.data());
     entries_.clear();
     shelfX_ = kWhite + kGap;
     shelfY_ = 0;

@@ -35,8 +35,8 @@ public:
 
     // The image of `text` for the element `key` at `pixelSize`, wrapped at `wrapWidth` pixels;
     // nullptr when there is nothing to draw. Earlier images stay valid until `startFrame`.
-    const TextImage* image(std::uint64_t key, const std::string& text, int pixelSize,
-                           int wrapWidth, TextAlignment alignment);
+    const TextImage* image(std::uint64_t key, const std::string& text, int pixelSize, int wrapWidth,
+                           TextAlignment alignment);
     // Starts a frame: when the atlas ran full during the last one, it starts afresh.
     void startFrame();
     // Texts rasterised since the atlas was made (for tests and the overlay).

@@ -123,15 +123,16 @@ void WindowRun::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    const auto place = [](int at) { return at == WindowPlacement::kCentred ? SDL_WINDOWPOS_CENTERED : at; };
+    const auto place = [](int at) {
+        return at == WindowPlacement::kCentred ? SDL_WINDOWPOS_CENTERED : at;
+    };
     window_ = SDL_CreateWindow("Laneshift", place(placement_.x), place(placement_.y),
                                placement_.width, placement_.height,
                                SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw AppError(std::string("the window cannot be opened: ") + SDL_GetError());
     context_ = SDL_GL_CreateContext(window_);
     if (!context_)
-        throw AppError(std::string("no OpenGL 3.3 core context for the window: ") +
-                       SDL_GetError());
+        throw AppError(std::string("no OpenGL 3.3 core context for the window: ") + SDL_GetError());
 }
 
 void WindowRun::setUpEngine(const Settings& settings) {
@@ -143,8 +144,8 @@ void WindowRun::setUpEngine(const Settings& settings) {
     if (prefs.empty()) prefs = defaultPreferencesPath();
     engine_.usePreferences(openSqlitePreferences(prefs, engine_.log()));
     // A seed from the clock, said so that a run can be replayed.
-    const auto seed = static_cast<std::uint32_t>(
-        std::chrono::system_clock::now().time_since_epoch().count());
+    const auto seed =
+        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     engine_.random().seed(seed);
     engine_.log().warn("random", "seed " + std::to_string(seed));
     engine_.useCatalogue(std::move(catalogue), dataFolder() / "assets");

@@ -8,8 +8,8 @@
 #include "app/DataFolder.hpp"
 #include "app/HeadlessRun.hpp"
 #include "app/SceneCheck.hpp"
-#include "app/ScreenshotRun.hpp"
 #include "app/SceneList.hpp"
+#include "app/ScreenshotRun.hpp"
 #include "app/WindowRun.hpp"
 #include "platform/Settings.hpp"
 

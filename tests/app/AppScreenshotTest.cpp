@@ -30,9 +30,9 @@ protected:
     void SetUp() override {
         LaneshiftProcess::SetUp();
         for (const char* file : {"catalogue.json", "look.json", "go.json"})
-            std::filesystem::copy_file(std::filesystem::path(LANESHIFT_SOURCE_DIR) /
-                                           "tests/app/fixtures" / file,
-                                       dir / "scenes" / file);
+            std::filesystem::copy_file(
+                std::filesystem::path(LANESHIFT_SOURCE_DIR) / "tests/app/fixtures" / file,
+                dir / "scenes" / file);
         // No display to fall back on: the screenshot must not need one.
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");

@@ -28,9 +28,8 @@ protected:
 
 TEST_F(AppWindow, ClosingTheWindowQuitsAndKeepsItsPlace) {
     const char* font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    write("config/laneshift/settings.json", json{{"fontPath", font},
-                                                 {"windowWidth", 300},
-                                                 {"windowHeight", 500}}.dump());
+    write("config/laneshift/settings.json",
+          json{{"fontPath", font}, {"windowWidth", 300}, {"windowHeight", 500}}.dump());
     const test::Outcome outcome = runThenClose({}, 1.5);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
     EXPECT_NE(outcome.err.find("[random] seed "), std::string::npos) << outcome.err;
@@ -43,12 +42,27 @@ TEST_F(AppWindow, ClosingTheWindowQuitsAndKeepsItsPlace) {
     EXPECT_TRUE(std::filesystem::exists(dir / "data/laneshift/prefs.sqlite3"));
 }
 
-TEST_F(AppWindow, ABrokenFirstSceneEndsTheStart) {
-    const test::Outcome outcome = run({"--scene", "2"});
-    EXPECT_NE(outcome.status, 0);
-    EXPECT_NE(outcome.err.find("scene broken.json /objects/0/components/0/type"),
-              std::string::npos)
-        << outcome.err;
+TEST_F(AppWindow, StartsThatCannotPlayEndWithAClearMessage) {
+    struct Case {
+        bool offscreen;  // asked for; otherwise no display at all
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {true, {"--scene", "2"}, "scene broken.json /objects/0/components/0/type"},
+        {true, {"--scene", "9"}, "scene index 9 is not in the catalogue"},
+        {false, {}, "no display for the window"},
+    };
+    for (const Case& c : cases) {
+        if (!c.offscreen) {
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+        }
+        const test::Outcome outcome = run(c.args);
+        EXPECT_NE(outcome.status, 0) << c.message;
+        EXPECT_NE(outcome.err.find(c.message), std::string::npos) << outcome.err;
+    }
 }
 
 }  // namespace

@@ -44,7 +44,8 @@ struct Played {
 };
 
 // Plays frames for one simulated second, each taking `work` seconds before it is presented.
-Played playOneSecond(SimulatedMachine& machine, FrameClock& clock, int target, double work = 0.002) {
+Played playOneSecond(SimulatedMachine& machine, FrameClock& clock, int target,
+                     double work = 0.002) {
     Played run;
     const double end = machine.now() + 1.0;
     while (machine.now() < end - 1e-9) {
@@ -63,12 +64,9 @@ TEST(FrameClock, RunsTheTargetRateOnAnyDisplay) {
         int interval;  // what the clock should pace with
     };
     const Case cases[] = {
-        {144, 45, 0},  // 144 is no multiple of 45: a precise sleep
-        {144, 60, 0},
-        {60, 60, 1},
-        {120, 60, 2},  // vsync every second refresh
-        {90, 45, 2},
-        {0, 60, 0},  // refresh rate unknown
+        {144, 45, 0},                             // 144 is no multiple of 45: a precise sleep
+        {144, 60, 0}, {60, 60, 1}, {120, 60, 2},  // vsync every second refresh
+        {90, 45, 2},  {0, 60, 0},                 // refresh rate unknown
     };
     for (const Case& c : cases) {
         SimulatedMachine machine(c.refresh);

@@ -66,6 +66,10 @@ protected:
     // One frame of the engine, then the picture of it.
     void frame() {
         engine_.frame(1.0 / 60);
+        picture();
+    }
+    // The picture of the frame just played (and of what was played since).
+    void picture() {
         renderer_->afterFrame(engine_);
         target_.bind();
         renderer_->draw(engine_, {kWidth, kHeight});
@@ -184,34 +188,39 @@ TEST_F(RendererTest, MaterialSwapAndRenderingSwitchShowAtOnce) {
     EXPECT_NEAR(at(135, 260).brightness(), at(60, 260).brightness(), 15);
 }
 
-TEST_F(RendererTest, ObjectsSharingMeshAndMaterialAreOneInstancedCall) {
+TEST_F(RendererTest, ObjectsSharingAMeshAreOneInstancedCallInAnyMaterials) {
     json scene = lookScene();
     json& objects = scene["objects"];
     objects.erase(3);  // the floor
+    // A wall of 300 cubes, 20 across, alternately red and blue; the camera sees the first row.
     for (int i = 0; i < 300; ++i)
-        objects.push_back({{"name", "C" + std::to_string(i)},
-                           {"position", {(i % 20) - 10, 0, 5 + i / 20}},
-                           {"components",
-                            {{{"type", "MeshRenderer"}, {"material", i % 2 ? "Red" : "Blue"}}}}});
+        objects.push_back(
+            {{"name", "C" + std::to_string(i)},
+             {"position", {(i % 20) - 9.5, (i / 20) % 5, 2 + i / 100}},
+             {"components", {{{"type", "MeshRenderer"}, {"material", i % 2 ? "Blue" : "Red"}}}}});
+    objects.erase(2);  // the first cube
     load(scene);
     frame();
-    // The shadow pass draws the cube mesh once; the main pass once per material.
-    EXPECT_EQ(renderer_->stats().drawCalls, 1 + 2);
-    EXPECT_EQ(renderer_->stats().objects, 301);
+    // The shadow pass draws the cube mesh once; so does the main pass.
+    EXPECT_EQ(renderer_->stats().drawCalls, 2);
+    EXPECT_EQ(renderer_->stats().objects, 300);
+    // Each copy keeps its own material: the two cubes on either side of the middle differ.
+    const Pixel left = at(120, 240), right = at(150, 240);
+    EXPECT_TRUE(isRed(left) || isRed(right)) << left.r << " " << right.r;
+    EXPECT_TRUE(left.b > 200 || right.b > 200) << left.b << " " << right.b;
 }
 
 // A full-screen black panel with one element on it, its rectangle 540 to 810 across and 960 to
 // 1440 up the reference screen: on the target, x 135 to 202, y 120 to 240 down from the top.
 json uiScene(const json& element) {
-    return {{"objects",
-             {{{"name", "Back"},
-               {"components", {{{"type", "UiRect"}}, {{"type", "Panel"}, {"color", {0, 0, 0, 1}}}}}},
-              {{"name", "E"},
-               {"components",
-                {{{"type", "UiRect"},
-                  {"anchorMin", {0.5, 0.5}},
-                  {"anchorMax", {0.75, 0.75}}},
-                 element}}}}}};
+    return {
+        {"objects",
+         {{{"name", "Back"},
+           {"components", {{{"type", "UiRect"}}, {{"type", "Panel"}, {"color", {0, 0, 0, 1}}}}}},
+          {{"name", "E"},
+           {"components",
+            {{{"type", "UiRect"}, {"anchorMin", {0.5, 0.5}}, {"anchorMax", {0.75, 0.75}}},
+             element}}}}}};
 }
 
 const auto isInk = [](Pixel p) { return p.brightness() > 200; };
@@ -250,7 +259,8 @@ TEST_F(RendererTest, ImageFillCoversItsShareOfTheRectangle) {
         const int inside = count(c.x0, c.y0, c.x1, c.y1, isGreen);
         EXPECT_GE(inside, area * 95 / 100) << c.method << " " << c.fill;
         // One pixel of slack along the cut.
-        EXPECT_LE(count(0, 0, kWidth, kHeight, isGreen), area + 2 * 120) << c.method << " " << c.fill;
+        EXPECT_LE(count(0, 0, kWidth, kHeight, isGreen), area + 2 * 120)
+            << c.method << " " << c.fill;
     }
 }
 
@@ -267,17 +277,19 @@ TEST_F(RendererTest, TextIsRasterisedAgainOnlyWhenItChanges) {
 
 TEST_F(RendererTest, ParticlesShowAfterPlayAndGoWhenTheBurstEnds) {
     json scene = lookScene();
-    scene["objects"].push_back(
-        {{"name", "Burst"},
-         {"position", {0, 1.5, -2}},
-         {"components",
-          {{{"type", "ParticleEffect"}, {"color", {1, 0, 1, 1}}, {"size", 0.3}, {"duration", 0.5}}}}});
+    scene["objects"].push_back({{"name", "Burst"},
+                                {"position", {0, 1.5, -2}},
+                                {"components",
+                                 {{{"type", "ParticleEffect"},
+                                   {"color", {1, 0, 1, 1}},
+                                   {"size", 0.3},
+                                   {"duration", 0.5}}}}});
     Scene& loaded = load(scene);
     const auto isMagenta = [](Pixel p) { return p.r > 150 && p.b > 150 && p.g < 100; };
     frame();
     EXPECT_EQ(count(0, 0, kWidth, kHeight, isMagenta), 0);
     loaded.find("Burst")->get<ParticleEffect>()->play();
-    frame();
+    picture();
     EXPECT_GT(count(0, 0, kWidth, kHeight, isMagenta), 50);
     test::runFrames(engine_, 40);
     frame();

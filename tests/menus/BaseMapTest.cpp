@@ -97,13 +97,14 @@ TEST_F(BaseMapTest, EveryObstacleHasAWayThrough) {
         bool crash;
     };
     const Case cases[] = {
-        {"Hurdle", false, 0, 0, 0, true},     {"Hurdle", false, 0, 0, 80, false},
-        {"Hurdle", false, 0, 80, 0, false},   {"Gate", true, 0, 0, 0, true},
-        {"Gate", true, 1, 0, -80, false},     {"Gate", true, -1, 0, 80, false},
-        {"Crates", false, 0, 0, 80, true},    {"Crates", false, 0, -80, 0, false},
-        {"WallLeft", true, 0, 0, 0, true},    {"WallLeft", true, -1, 0, 80, true},
-        {"WallLeft", true, 1, 0, 0, false},   {"WallRight", true, 1, 0, 0, true},
-        {"WallRight", true, -1, 0, 0, false},
+        {"Hurdle", false, 0, 0, 0, true},        {"Hurdle", false, 0, 0, 80, false},
+        {"Hurdle", false, 0, 80, 0, false},      {"Gate", true, 0, 0, 0, true},
+        {"Gate", true, 1, 0, -80, false},        {"Gate", true, -1, 0, 80, false},
+        {"Crates", false, 0, 0, 80, true},       {"Crates", false, 0, -80, 0, false},
+        {"BarrierLeft", true, 0, 0, 0, true},    {"BarrierLeft", true, -1, 0, 80, false},
+        {"BarrierLeft", true, 1, 0, 0, false},   {"BarrierRight", true, 1, 0, 0, true},
+        {"BarrierRight", true, 0, 0, 80, false}, {"BarrierRight", true, -1, 0, 0, false},
+        {"Platform", true, 0, 0, 0, false},
     };
     for (const Case& c : cases) {
         const std::string what = std::string(c.obstacle) + " in lane " + std::to_string(c.lane) +
@@ -117,6 +118,22 @@ TEST_F(BaseMapTest, EveryObstacleHasAWayThrough) {
         if (c.dx != 0 || c.dy != 0) swipe(c.dx, c.dy);
         frames(90);
         EXPECT_EQ(crashed(), c.crash) << what;
+    }
+}
+
+// A stand-in comes 12 short of the obstacles' line, so the next obstacle can land 1.5 behind it in
+// the lane it leaves open: the stand-ins must still leave a way through.
+TEST_F(BaseMapTest, AStandInWithTheNextObstacleJustBehindItCanStillBePassed) {
+    for (const char* standIn : {"BarrierLeft", "BarrierRight"}) {
+        SetUp();
+        const std::string path = std::string("Templates/") + standIn;
+        const int open = std::string(standIn) == "BarrierLeft" ? 1 : -1;
+        Object& first = comeDown(path, find(path)->position().x, 20);
+        comeDown("Templates/Crates", laneX(open), 21.5f);
+        while (first.position().z > 8) frames(1);
+        swipe(0, 80);
+        frames(90);
+        EXPECT_FALSE(crashed()) << standIn << ", crates in lane " << open;
     }
 }
 

@@ -75,11 +75,27 @@ TEST_F(JourneyTest, AFirstRunEndsBackInTheMenuWithItsRecordAndCoins) {
     ASSERT_EQ(replay.status, 0) << replay.err;
     auto again = replay.report();
     auto first = report;
-    for (auto* out : {&first, &again}) {
-        out->erase("wallSeconds");
-        for (auto& snapshot : (*out)["snapshots"]) snapshot.erase("wallSeconds");
+    for (auto* played : {&first, &again}) {
+        played->erase("wallSeconds");
+        for (auto& snapshot : (*played)["snapshots"]) snapshot.erase("wallSeconds");
     }
     EXPECT_EQ(again, first);
+}
+
+TEST_F(JourneyTest, TheRatingPromptOpensTheStorePageOfTheSettings) {
+    write("rate.jsonl", R"({"frame": 2, "press": "UI/StartQuestion/Box/No"}
+{"frame": 4, "call": "Menu.openScene", "arg": 0}
+{"frame": 9, "call": "Menu.openScene", "arg": 0}
+{"frame": 15, "press": "UI/RateUs/Rate"}
+)");
+    const test::Outcome out =
+        run({"--headless", "--frames", "20", "--input", "rate.jsonl", "--report"});
+    ASSERT_EQ(out.status, 0) << out.err;
+    const auto report = out.report();
+    const auto settings = nlohmann::json::parse(read("settings.json"), nullptr, true, true);
+    EXPECT_EQ(report["opened"], nlohmann::json::array({settings["storePageUrl"]}));
+    EXPECT_EQ(report["prefs"]["rated"], 1);
+    EXPECT_EQ(report["skipped"], nlohmann::json::array());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "menus/MenuScene.hpp"
 #include "platform/ScriptedAds.hpp"
@@ -62,14 +63,18 @@ TEST_F(MenuVideoTest, AFinishedVideoPaysTwentyCoinsAndSkippedOrUnreadyOnesNothin
     }
 }
 
-TEST_F(MenuVideoTest, TheMenuStartsTheSecondServiceWithItsGameAndNoTestMode) {
-    const auto& calls = e().ads().calls();
-    auto init = std::find_if(calls.begin(), calls.end(),
-                             [](const AdCall& call) { return call.op == "init"; });
-    ASSERT_NE(init, calls.end());
-    EXPECT_EQ(init->service, 2);
-    EXPECT_EQ(init->unit, e().ads().identifiers().gameId);
-    EXPECT_EQ(init->testMode, false);
+TEST_F(MenuVideoTest, EveryMenuStartStartsTheSecondServiceWithTheGameOfTheSettings) {
+    AdIdentifiers identifiers;
+    identifiers.gameId = "game-7";
+    e().ads().setIdentifiers(identifiers);
+    visit(0);
+    std::vector<std::string> games;
+    for (const AdCall& call : e().ads().calls())
+        if (call.op == "init" && call.service == 2) {
+            games.push_back(call.unit);
+            EXPECT_EQ(call.testMode, false);
+        }
+    EXPECT_EQ(games, (std::vector<std::string>{"", "game-7"}));
 }
 
 }  // namespace
