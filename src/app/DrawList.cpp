@@ -13,10 +13,6 @@ namespace laneshift {
 
 namespace {
 
-// Materials made and dropped over a long session would only ever add groups; past this many the
-// table starts afresh.
-constexpr std::size_t kMaxGroups = 256;
-
 // What a material gives each copy drawn with it; no material is plain white standard.
 void materialValues(const Material* m, MeshInstance& instance) {
     const bool lit = !m || m->shader() == "standard";
@@ -28,16 +24,8 @@ void materialValues(const Material* m, MeshInstance& instance) {
 
 }  // namespace
 
-std::size_t DrawList::KeyHash::operator()(const Key& key) const {
-    return std::hash<const Material*>()(key.material) * 8 + static_cast<std::size_t>(key.mesh);
-}
-
 void DrawList::build(const Scene& scene) {
-    if (groups_.size() > kMaxGroups) {
-        groups_.clear();
-        groupOf_.clear();
-    }
-    for (Group& group : groups_) group.instances.clear();
+    for (auto& instances : byMesh_) instances.clear();
     camera_ = nullptr;
     for (const Object* top = scene.root().firstChild(); top; top = top->nextSibling()) visit(*top);
     gather();
@@ -57,30 +45,34 @@ void DrawList::visit(const Object& object) {
 }
 
 void DrawList::add(const Object& object, const MeshRenderer& renderer) {
-    const Key key{renderer.mesh, renderer.material};
-    auto [it, added] = groupOf_.try_emplace(key, groups_.size());
-    if (added) groups_.push_back({key, {}});
     const glm::mat4 model = object.localToWorld();
     MeshInstance instance{model, glm::inverseTranspose(glm::mat3(model)), {}, {}};
     materialValues(renderer.material, instance);
-    groups_[it->second].instances.push_back(instance);
+    byMesh_[static_cast<std::size_t>(renderer.mesh)].push_back(instance);
+}
+
+void DrawList::sortNearFirst(Vec3 eye) {
+    const auto distance = [eye](const MeshInstance& i) {
+        const Vec3 d = Vec3(i.model[3]) - eye;
+        return glm::dot(d, d);
+    };
+    for (const DrawBatch& batch : batches_) {
+        const auto first = instances_.begin() + static_cast<long>(batch.first);
+        std::sort(first, first + static_cast<long>(batch.count),
+                  [&](const MeshInstance& a, const MeshInstance& b) {
+                      return distance(a) < distance(b);
+                  });
+    }
 }
 
 void DrawList::gather() {
-    order_.clear();
-    for (std::size_t i = 0; i < groups_.size(); ++i)
-        if (!groups_[i].instances.empty()) order_.push_back(i);
-    // A handful of groups: sorting them keeps each mesh's batches side by side.
-    std::sort(order_.begin(), order_.end(), [this](std::size_t a, std::size_t b) {
-        return groups_[a].key.mesh < groups_[b].key.mesh;
-    });
     instances_.clear();
     batches_.clear();
-    for (std::size_t i : order_) {
-        const Group& group = groups_[i];
-        batches_.push_back(
-            {group.key.mesh, group.key.material, instances_.size(), group.instances.size()});
-        instances_.insert(instances_.end(), group.instances.begin(), group.instances.end());
+    for (std::size_t m = 0; m < byMesh_.size(); ++m) {
+        const auto& copies = byMesh_[m];
+        if (copies.empty()) continue;
+        batches_.push_back({static_cast<PrimitiveMesh>(m), instances_.size(), copies.size()});
+        instances_.insert(instances_.end(), copies.begin(), copies.end());
     }
 }
 

@@ -51,7 +51,9 @@ EglContext::EglContext() {
 EglContext::~EglContext() {
     eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (context_ != EGL_NO_CONTEXT) eglDestroyContext(display_, context_);
-    eglTerminate(display_);
+    // The display stays initialised: terminating it unloads Mesa's driver, which leaves a
+    // one-time allocation behind that the sanitizers report as ours. The next context reuses it.
+    eglReleaseThread();
 }
 
 }  // namespace laneshift

@@ -115,6 +115,7 @@ void Renderer::draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras
     if (const Camera* camera = list_.camera()) {
         const View view = viewOf(*camera, pixels);
         const Sun sun = sunOf(scene.render(), view);
+        list_.sortNearFirst(view.position);
         uploadInstances();
         if (sun.shadowStrength > 0) shadowPass(sun);
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -183,7 +184,10 @@ void Renderer::shadowPass(const Sun& sun) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
-    glDisable(GL_CULL_FACE);
+    // Back faces only: half the triangles, and a flat piece lit from above casts nothing.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glFrontFace(GL_CW);
     // A slope-scaled offset keeps lit faces from shadowing themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
@@ -191,6 +195,7 @@ void Renderer::shadowPass(const Sun& sun) {
     depth_.set("uLightViewProjection", sun.viewProjection);
     drawByMesh();
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glCullFace(GL_BACK);
 }
 
 void Renderer::background(const RenderSettings& render, const Camera& camera) {
@@ -264,22 +269,14 @@ void Renderer::surfaces(const RenderSettings& render, const View& view, const Su
 }
 
 void Renderer::drawByMesh() {
-    // A mesh's batches lie together, so each mesh is one call whatever its materials.
-    const auto& batches = list_.batches();
-    for (std::size_t i = 0; i < batches.size();) {
-        std::size_t count = 0, j = i;
-        for (; j < batches.size() && batches[j].mesh == batches[i].mesh; ++j)
-            count += batches[j].count;
-        drawBatch(batches[i], count);
-        i = j;
-    }
+    for (const DrawBatch& batch : list_.batches()) drawBatch(batch);
 }
 
-void Renderer::drawBatch(const DrawBatch& batch, std::size_t count) {
+void Renderer::drawBatch(const DrawBatch& batch) {
     const GpuMesh& mesh = *meshes_[static_cast<std::size_t>(batch.mesh)];
     mesh.bind(instances_, batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_SHORT, nullptr,
-                            static_cast<GLsizei>(count));
+                            static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
 }
 

@@ -77,7 +77,7 @@ private:
     void particles(const View& view, double now);
     void ui(const std::vector<UiVertex>& vertices);
     void drawByMesh();
-    void drawBatch(const DrawBatch& batch, std::size_t count);
+    void drawBatch(const DrawBatch& batch);
 
     GlProgram surface_;
     GlProgram depth_;

@@ -103,6 +103,8 @@ WindowRun::WindowRun(const Options& options, const Settings& settings)
 }
 
 WindowRun::~WindowRun() {
+    engine_.log().setFile(nullptr);
+    if (logFile_) std::fclose(logFile_);
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
@@ -135,8 +137,31 @@ void WindowRun::openWindow() {
         throw AppError(std::string("no OpenGL 3.3 core context for the window: ") + SDL_GetError());
 }
 
+// The game's log goes to $XDG_STATE_HOME/laneshift/log.txt (~/.local/state when unset), a
+// fresh file each launch.
+void WindowRun::openLogFile() {
+    const char* stateHome = std::getenv("XDG_STATE_HOME");
+    const char* home = std::getenv("HOME");
+    std::filesystem::path folder = stateHome && stateHome[0] == '/'
+                                       ? std::filesystem::path(stateHome)
+                                   : home && home[0] ? std::filesystem::path(home) / ".local/state"
+                                                     : std::filesystem::path();
+    if (folder.empty()) return;
+    folder /= "laneshift";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    logFile_ = std::fopen((folder / "log.txt").c_str(), "w");
+    if (!logFile_) {
+        engine_.log().warn("log", "the game's log cannot be written under " + folder.string());
+        return;
+    }
+    std::setvbuf(logFile_, nullptr, _IOLBF, 0);
+    engine_.log().setFile(logFile_);
+}
+
 void WindowRun::setUpEngine(const Settings& settings) {
     const HeadlessOptions& o = options_.headless;
+    openLogFile();
     Catalogue catalogue = readCatalogue(o.catalogue);
     if (!catalogue.files.count(o.scene))
         throw AppError("scene index " + std::to_string(o.scene) + " is not in the catalogue");

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -33,6 +34,7 @@ private:
     void openWindow();
     void setUpEngine(const Settings& settings);
     void savePlacement();
+    void openLogFile();
 
     const Options& options_;
     WindowPlacement placement_;
@@ -42,6 +44,7 @@ private:
     SDL_GLContext context_ = nullptr;
     Engine engine_;
     DemoAds* ads_ = nullptr;  // owned by the engine's advertising
+    std::FILE* logFile_ = nullptr;
 };
 
 }  // namespace laneshift

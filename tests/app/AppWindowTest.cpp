@@ -18,10 +18,14 @@ protected:
         writeScenes();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // SDL unloads Mesa's EGL driver at exit, which leaves a one-time allocation of the
+        // driver's behind; under the sanitizers it would fail the child for a leak not its own.
+        setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     }
     void TearDown() override {
         unsetenv("SDL_VIDEODRIVER");
         unsetenv("SDL_AUDIODRIVER");
+        unsetenv("ASAN_OPTIONS");
         LaneshiftProcess::TearDown();
     }
 };
@@ -38,8 +42,9 @@ TEST_F(AppWindow, ClosingTheWindowQuitsAndKeepsItsPlace) {
     EXPECT_EQ(kept["windowWidth"], 300);
     EXPECT_EQ(kept["windowHeight"], 500);
     EXPECT_TRUE(kept.contains("windowX"));
-    // The store lives under the user's data folder.
+    // The store lives under the user's data folder, the game's log under its state folder.
     EXPECT_TRUE(std::filesystem::exists(dir / "data/laneshift/prefs.sqlite3"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "state/laneshift/log.txt"));
 }
 
 TEST_F(AppWindow, StartsThatCannotPlayEndWithAClearMessage) {

@@ -103,6 +103,7 @@ private:
         setenv("LANESHIFT_DATA_DIR", dir.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+        setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
         dup2(open(".out", O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
         dup2(open(".err", O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
         std::vector<char*> argv{const_cast<char*>(LANESHIFT_BINARY)};

@@ -10,6 +10,7 @@
 #include "app/EglContext.hpp"
 #include "app/Framebuffer.hpp"
 #include "app/Renderer.hpp"
+#include "platform/Button.hpp"
 #include "platform/Material.hpp"
 #include "platform/MeshRenderer.hpp"
 #include "platform/ParticleEffect.hpp"
@@ -261,6 +262,37 @@ TEST_F(RendererTest, ImageFillCoversItsShareOfTheRectangle) {
         // One pixel of slack along the cut.
         EXPECT_LE(count(0, 0, kWidth, kHeight, isGreen), area + 2 * 120)
             << c.method << " " << c.fill;
+    }
+}
+
+TEST_F(RendererTest, ButtonsTintUnderThePointerAndWhilePressed) {
+    json ui = uiScene({{"type", "Image"}, {"color", {0, 255, 0, 255}}});
+    json& components = ui["objects"][1]["components"];
+    components.push_back({{"type", "SceneLink"}});
+    components.push_back({{"type", "Button"}, {"target", "E"}, {"method", "open"}});
+    auto& button = *load(ui).find("E")->get<Button>();
+    test::runFrames(engine_, 1);
+    const Vec2 inside{600, 1000}, outside{100, 100};
+    struct Case {
+        const char* what;
+        UiPointer pointer;
+        bool interactable;
+        int green;
+    };
+    const Case cases[] = {
+        {"away", {outside, true, {}}, true, 255},
+        {"under the pointer", {inside, true, {}}, true, 245},
+        {"pressed", {inside, true, button.handle()}, true, 199},
+        {"pressed, pointer gone out", {outside, true, button.handle()}, true, 245},
+        {"not interactable", {inside, true, {}}, false, 100},
+    };
+    for (const Case& c : cases) {
+        button.interactable = c.interactable;
+        renderer_->afterFrame(engine_);
+        target_.bind();
+        renderer_->draw(engine_, {kWidth, kHeight}, {c.pointer, "", nullptr});
+        pixels_ = target_.readPixels();
+        EXPECT_NEAR(at(170, 180).g, c.green, 3) << c.what;
     }
 }
 
