@@ -13,6 +13,9 @@ class Camera;
 class Object;
 class Scene;
 
+// How many primitive meshes there are.
+inline constexpr std::size_t kMeshKinds = EnumNames<PrimitiveMesh>::names.size();
+
 // The copies of one mesh drawn this frame: one instanced call in each pass.
 struct DrawBatch {
     PrimitiveMesh mesh;
@@ -41,7 +44,7 @@ private:
     void add(const Object& object, const MeshRenderer& renderer);
     void gather();
 
-    std::array<std::vector<MeshInstance>, 6> byMesh_;
+    std::array<std::vector<MeshInstance>, kMeshKinds> byMesh_;
     std::vector<MeshInstance> instances_;
     std::vector<DrawBatch> batches_;
     const Camera* camera_ = nullptr;

@@ -190,7 +190,7 @@ void Renderer::shadowPass(const Sun& sun) {
     glFrontFace(GL_CW);
     // A slope-scaled offset keeps lit faces from shadowing themselves.
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(2.0f, 4.0f);
+    glPolygonOffset(1.0f, 1.0f);
     depth_.use();
     depth_.set("uLightViewProjection", sun.viewProjection);
     drawByMesh();

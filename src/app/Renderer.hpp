@@ -84,7 +84,7 @@ private:
     GlProgram sky_;
     GlProgram particle_;
     GlProgram uiProgram_;
-    std::array<std::unique_ptr<GpuMesh>, 6> meshes_;
+    std::array<std::unique_ptr<GpuMesh>, kMeshKinds> meshes_;
     GLuint instances_ = 0;
     GLuint shadowMap_ = 0;
     GLuint shadowTarget_ = 0;

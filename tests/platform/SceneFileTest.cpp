@@ -2,6 +2,8 @@
 // expected; includes; loads by build index.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -48,10 +50,9 @@ int Requester::frames = 0;
 
 class SceneFiles : public ::testing::Test {
 protected:
-    fs::path dir =
-        fs::temp_directory_path() /
-        ("laneshift-scenes-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::path dir = fs::temp_directory_path() /
+                   ("laneshift-scenes-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
     void SetUp() override { fs::create_directories(dir / "scenes"); }
     void TearDown() override { fs::remove_all(dir); }
     void write(const std::string& name, const std::string& text) {

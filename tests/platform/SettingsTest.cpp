@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -12,7 +14,9 @@ namespace {
 class SettingsFiles : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = std::filesystem::path(::testing::TempDir()) / "laneshift-settings";
+        // One folder per process: test programs of several builds may run at once.
+        dir = std::filesystem::path(::testing::TempDir()) /
+              ("laneshift-settings-" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         write("defaults.json", R"({
             // comments are allowed
