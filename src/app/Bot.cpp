@@ -56,21 +56,24 @@ const Component* controllerOf(const Object& cube) {
 }
 
 bool onAButton(Engine& engine, Vec2 point) {
-    for (const Button* button : engine.scene().findAll<Button>())
-        if (button->accepts(point)) return true;
-    return false;
+    bool on = false;
+    engine.scene().buttons().forEach(
+        [&](const Component& c) { on = on || static_cast<const Button&>(c).accepts(point); });
+    return on;
 }
 
 // The centre of the shown button that plays the run again, if there is one.
 std::optional<Vec2> playAgain(Engine& engine) {
-    for (const Button* button : engine.scene().findAll<Button>()) {
-        const auto* rect = button->object().get<UiRect>();
-        if (button->method != "restartFunction" || !rect) continue;
+    std::optional<Vec2> found;
+    engine.scene().buttons().forEach([&](const Component& c) {
+        const auto& button = static_cast<const Button&>(c);
+        const auto* rect = button.object().get<UiRect>();
+        if (found || button.method != "restartFunction" || !rect) return;
         const Rect area = rect->rect();
         const Vec2 centre = (area.min + area.max) * 0.5f;
-        if (button->accepts(centre)) return centre;
-    }
-    return std::nullopt;
+        if (button.accepts(centre)) found = centre;
+    });
+    return found;
 }
 
 InputEvent pointer(std::int64_t frame, bool down, Vec2 at) {
@@ -146,11 +149,14 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
 
 void Bot::readObstacles(Engine& engine, const Object& cube) {
     obstacles_.clear();
-    for (const BoxCollider* collider : engine.scene().findAll<BoxCollider>()) {
-        const Object& other = collider->object();
-        if (&other != &cube && other.tag() == "Enemy" && collider->enabled && !collider->isTrigger)
-            obstacles_.push_back(worldBox(other, *collider));
-    }
+    // Walks the colliders alone: filtering every active component each frame cost more than
+    // the bot's own reasoning.
+    engine.scene().active(BoxCollider::classInfo()).forEach([&](const Component& c) {
+        const auto& collider = static_cast<const BoxCollider&>(c);
+        const Object& other = collider.object();
+        if (&other != &cube && other.tag() == "Enemy" && collider.enabled && !collider.isTrigger)
+            obstacles_.push_back(worldBox(other, collider));
+    });
 }
 
 Bot::Lane Bot::ahead(const Box& self, float laneX) const {

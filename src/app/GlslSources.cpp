@@ -44,15 +44,18 @@ uniform float uFogDensity;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 outColor;
 
+// Without branches: a software rasteriser pays for every path of a divergent one anyway.
 float sunVisibility(float facing) {
-    if (uShadowStrength <= 0.0 || facing <= 0.0) return 1.0;
     vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    if (p.x < 0.0 || p.x > 1.0 || p.y < 0.0 || p.y > 1.0 || p.z > 1.0) return 1.0;
+    // Outside the map, and on faces away from the sun, nothing is shadowed.
+    vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
+    float strength = uShadowStrength * inside.x * inside.y * step(p.z, 1.0) * step(0.0, facing);
     // Faces the sun grazes need more slack against their own depth.
-    p.z -= clamp(0.0004 * sqrt(1.0 - facing * facing) / facing, 0.0001, 0.003);
+    float f = max(facing, 1e-4);
+    p.z -= clamp(0.0004 * sqrt(max(1.0 - f * f, 0.0)) / f, 0.0001, 0.003);
     // One linear-filtered comparison: the sampler blends four texels, soft enough an edge.
-    float lit = texture(uShadowMap, p);
-    return mix(1.0, lit, uShadowStrength);
+    float lit = textureLod(uShadowMap, p, 0.0);
+    return mix(1.0, lit, strength);
 }
 
 vec3 shade(vec3 albedo) {

@@ -14,7 +14,7 @@ namespace laneshift {
 
 namespace {
 
-constexpr int kShadowSize = 1024;
+constexpr int kShadowSize = 512;
 constexpr float kShadowReach = 20.0f;  // half the side of the shadowed square, world units
 constexpr float kShadowDepth = 120.0f;
 

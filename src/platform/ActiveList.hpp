@@ -8,7 +8,8 @@ namespace laneshift {
 class Component;
 
 // Components in scene order. Leaving marks the entry empty (safe during a walk); joining appends
-// or, for a component older than the tail, inserts; empty entries are compacted between frames.
+// or, for a component older than the tail, inserts; empty entries are compacted between frames
+// once they make up a quarter of the list.
 class ActiveList {
 public:
     void join(Component& component, std::uint64_t order);

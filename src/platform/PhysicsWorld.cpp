@@ -299,6 +299,8 @@ PhysicsWorld::PhysicsWorld(Log& log)
                                                        solver_.get(), configuration_.get())) {
     // Static boxes refresh their bounds when moved, not every step.
     world_->setForceUpdateAllAabbs(false);
+    // Moved boxes are tested against the trees once a step, not one by one as each is moved.
+    broadphase_->m_deferedcollide = true;
     // A teleported body's contacts may start afresh every step, without the last step's
     // impulses to start from; Bullet's 10 iterations then leave a cube resting on scrolling
     // track trembling and creeping, 20 settle it.

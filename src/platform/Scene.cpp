@@ -97,8 +97,7 @@ void Scene::leaveWalks(Component& c) {
     everyActive_.leave(c.order_);
     frame_.leave(c.order_);
     physics_.leave(c.order_);
-    animators_.leave(c.order_);
-    buttons_.leave(c.order_);
+    if (const auto it = byClass_.find(&c.info()); it != byClass_.end()) it->second.leave(c.order_);
 }
 
 void Scene::startPending() {
@@ -121,8 +120,7 @@ void Scene::startPending() {
         everyActive_.join(*c, c->order_);
         if (info.hasFrame) frame_.join(*c, c->order_);
         if (info.hasPhysicsStep) physics_.join(*c, c->order_);
-        if (&info == &Animator::classInfo()) animators_.join(*c, c->order_);
-        if (&info == &Button::classInfo()) buttons_.join(*c, c->order_);
+        byClass_[&info].join(*c, c->order_);
     }
 }
 
@@ -163,12 +161,20 @@ void Scene::destroyPending() {
     everyActive_.compact();
     frame_.compact();
     physics_.compact();
-    animators_.compact();
-    buttons_.compact();
+    for (auto& [info, list] : byClass_) list.compact();
 }
 
+const ActiveList& Scene::active(const ClassInfo& info) const {
+    // Made on first ask, so that a reader may keep the list before anything of the class starts.
+    return byClass_[&info];
+}
+
+const ActiveList& Scene::buttons() const { return active(Button::classInfo()); }
+
 void Scene::animate() {
-    animators_.forEach([](Component& c) { static_cast<Animator&>(c).animate(); });
+    active(Animator::classInfo()).forEach([](Component& c) {
+        static_cast<Animator&>(c).animate();
+    });
 }
 
 void Scene::unload() {

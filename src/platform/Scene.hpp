@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/ActiveList.hpp"
@@ -51,6 +52,10 @@ public:
         });
         return out;
     }
+    // The active, started components of exactly the class `info`, in scene order: what a
+    // per-frame reader walks instead of filtering every active component. It lives as long as
+    // the scene.
+    const ActiveList& active(const ClassInfo& info) const;
 
     // The scene's own data: the description it was built from (kept for blueprints).
     void setDescription(std::shared_ptr<const SceneDesc> description);
@@ -63,7 +68,7 @@ public:
     // The sun, fog and sky.
     RenderSettings& render() { return render_; }
     // The active, started buttons, in scene order (the last one is on top).
-    const ActiveList& buttons() const { return buttons_; }
+    const ActiveList& buttons() const;
 
     // --- the engine's frame ---
     // Starts what was created or activated since the last frame, and adds it to the walks.
@@ -108,8 +113,8 @@ private:
     ActiveList everyActive_;
     ActiveList frame_;
     ActiveList physics_;
-    ActiveList animators_;
-    ActiveList buttons_;
+    // Node-based: a list handed out stays where it is as classes are added.
+    mutable std::unordered_map<const ClassInfo*, ActiveList> byClass_;
     MaterialLibrary materials_;
     RenderSettings render_;
 };
