@@ -13,6 +13,7 @@
 #include "platform/ScriptedAds.hpp"
 #include "run/MovePlayer.hpp"
 #include "run/Triggers.hpp"
+#include "support/RunScene.hpp"
 
 namespace laneshift {
 namespace {
@@ -22,34 +23,17 @@ const char* const kStarted = "HandleRewardBasedVideoStarted event received";
 const char* const kSkippedToEnd = "The ad was skipped before reaching the end.";
 const char* const kLeft = "HandleRewardBasedVideoLeftApplication event received";
 
-class RunAds : public ::testing::Test {
+class RunAds : public test::RunScene {
 protected:
-    std::unique_ptr<Engine> engine_;
-    Engine& e() { return *engine_; }
-
     // A fresh process whose advertising answers as `script` says, one frame into the run scene.
     void start(AdScript script, AdIdentifiers identifiers = {}) {
-        engine_ = std::make_unique<Engine>();
+        freshEngine();
         e().ads().useBackend(std::make_unique<ScriptedAds>(e().ads(), std::move(script)));
         e().ads().setIdentifiers(std::move(identifiers));
-        const std::string fixtures = LANESHIFT_SOURCE_DIR "/tests/run/fixtures";
-        e().useCatalogue(Catalogue::read(fixtures + "/catalogue.json"),
-                         LANESHIFT_SOURCE_DIR "/assets");
-        e().scenes().start(1);
-        frames(1);
+        startScene(1);
     }
     void start(AdsMode mode) { start(AdScript::forMode(mode)); }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) e().frame(1.0 / 60);
-    }
-    Object& find(const std::string& path) {
-        Object* found = e().scene().find(path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
-    Triggers& triggers() { return *find("Player").get<Triggers>(); }
-    bool shown(const std::string& path) { return find(path).activeInHierarchy(); }
     std::vector<int> loads() { return e().scenes().history(); }
     const std::vector<std::string>& log() { return e().log().lines(); }
     bool logged(const std::string& line) {

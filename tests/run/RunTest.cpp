@@ -17,40 +17,24 @@
 #include "run/MovePlayer.hpp"
 #include "run/StoreKeys.hpp"
 #include "run/Triggers.hpp"
+#include "support/RunScene.hpp"
 
 namespace laneshift {
 namespace {
 
-class Run : public ::testing::Test {
+class Run : public test::RunScene {
 protected:
-    std::unique_ptr<Engine> engine_;
-    Engine& e() { return *engine_; }
-
     void SetUp() override { SetUpScene(1); }
     // A fresh process in the scene at `index`, one frame in; `carried` is a continued run's score.
     void SetUpScene(int index, int carried = 0) {
-        engine_ = std::make_unique<Engine>();
+        freshEngine();
         Triggers::score = carried;
-        const std::string fixtures = LANESHIFT_SOURCE_DIR "/tests/run/fixtures";
-        e().useCatalogue(Catalogue::read(fixtures + "/catalogue.json"),
-                            LANESHIFT_SOURCE_DIR "/assets");
-        e().scenes().start(index);
-        frames(1);
+        startScene(index);
     }
 
-    void frames(int count) {
-        for (int i = 0; i < count; ++i) e().frame(1.0 / 60);
-    }
-    Object& find(const std::string& path) {
-        Object* found = e().scene().find(path);
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     Object& cube() { return find("Player"); }
     MovePlayer& player() { return *cube().get<MovePlayer>(); }
-    Triggers& triggers() { return *cube().get<Triggers>(); }
     bool anim(const char* name) { return cube().get<Animator>()->getBool(name); }
-    bool shown(const std::string& path) { return find(path).activeInHierarchy(); }
 
     // One released press: down in one frame, up in the next.
     void swipe(Vec2 from, Vec2 to) {
