@@ -7,6 +7,12 @@ function(laneshift_subsystem name)
   target_link_libraries(laneshift_${name} PUBLIC ${ARGN})
 endfunction()
 
+# A folder of headers only: data that every subsystem may use and that links nothing.
+function(laneshift_header_subsystem name)
+  add_library(laneshift_${name} INTERFACE)
+  target_include_directories(laneshift_${name} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
 # A GoogleTest program for one folder of tests/, linked with the given libraries.
 function(laneshift_tests name)
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${name}/*.cpp)

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/Labels.hpp"
 #include "platform/Animator.hpp"
 #include "platform/BoxCollider.hpp"
 #include "platform/Button.hpp"
@@ -100,7 +101,7 @@ std::vector<InputEvent> Bot::due(Engine& engine) {
     const Component* controller = findController(engine);
     const Object* cube = controller ? &controller->object() : nullptr;
     const auto* animator = cube ? cube->get<Animator>() : nullptr;
-    const bool crashed = animator && animator->getBool("die");
+    const bool crashed = animator && animator->getBool(labels::kDie);
     // The end panel comes only once the run has ended, so buttons are looked for only then.
     if (!controller || crashed || engine.time().scale() != 1.0f) {
         lastCubeX_.reset();
@@ -120,7 +121,7 @@ std::vector<InputEvent> Bot::due(Engine& engine) {
 const Component* Bot::findController(Engine& engine) {
     // Kept by handle: looking the cube up by name would cost more as retired copies pile up.
     if (const Component* known = engine.component(controller_)) return known;
-    const Object* cube = engine.scene().find("Player");
+    const Object* cube = engine.scene().find(labels::kCubeName);
     const Component* found = cube ? controllerOf(*cube) : nullptr;
     if (found) controller_ = found->handle();
     return found;
@@ -154,7 +155,8 @@ void Bot::readObstacles(Engine& engine, const Object& cube) {
     engine.scene().active(BoxCollider::classInfo()).forEach([&](const Component& c) {
         const auto& collider = static_cast<const BoxCollider&>(c);
         const Object& other = collider.object();
-        if (&other != &cube && other.tag() == "Enemy" && collider.enabled && !collider.isTrigger)
+        if (&other != &cube && other.tag() == labels::kEnemyTag && collider.enabled &&
+            !collider.isTrigger)
             obstacles_.push_back(worldBox(other, collider));
     });
 }

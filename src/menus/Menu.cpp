@@ -2,24 +2,25 @@
 
 #include <string_view>
 
+#include "game/Maps.hpp"
+#include "game/StoreKeys.hpp"
 #include "menus/SliderMaps.hpp"
 #include "platform/Engine.hpp"
 #include "platform/SoundSource.hpp"
 #include "platform/Statics.hpp"
-#include "run/StoreKeys.hpp"
 
 namespace laneshift {
 
-std::string Menu::hi = "hi0";
+std::string Menu::hi{kMaps[maps::kBase].recordKey};
 std::int32_t Menu::remindCnt = 0;
 STATICS(Menu, hi, remindCnt)
 
-// One row of an opening table: the argument, the key that must read exactly 1 (none when empty),
-// the flag written once the gate passes, and the scene loaded.
+// What the menu opens: the key that must read exactly 1 (none when empty), the flags written
+// once the gate passes, and the scene loaded.
 struct Menu::Opening {
-    int argument;
     std::string_view gate;
     std::string_view flag;
+    std::string_view buttonFlag;
     int scene;
 };
 
@@ -27,36 +28,8 @@ namespace {
 
 using Opening = Menu::Opening;
 
-// openScene(id); any other id opens scene id with no gate.
-constexpr Opening kOpenScene[] = {
-    {4, "", keys::kJurrassicFirst, 4},
-    {5, "", keys::kAquaFirst, 5},
-    {6, keys::kRoof, "", 6},
-    {7, keys::kArctic, "", 7},
-    {8, keys::kDesert, "", 8},
-    {9, keys::kVillage, "", 9},
-    {10, keys::kSpace, keys::kSpaceFirst1, 11},
-    {11, keys::kIclands, "", 12},
-};
-
-// openGameLevel() by the selected map; any other map k opens scene k + 3 with no gate.
-constexpr Opening kOpenGameLevel[] = {
-    {0, "", "", 1},
-    {1, "", keys::kJurrassicFirst, 4},
-    {2, "", keys::kAquaFirst, 5},
-    {3, keys::kRoof, "", 6},
-    {4, keys::kArctic, "", 7},
-    {5, keys::kDesert, "", 8},
-    {6, keys::kVillage, "", 9},
-    {7, keys::kSpace, "", 11},
-    {8, keys::kIclands, "", 12},
-};
-
-template <std::size_t N>
-Opening lookUp(const Opening (&table)[N], int argument, int otherwise) {
-    for (const Opening& row : table)
-        if (row.argument == argument) return row;
-    return {argument, "", "", otherwise};
+Opening mapOpening(const MapRow& map, std::string_view buttonFlag) {
+    return {map.unlockKey, map.openFlag, buttonFlag, map.scene};
 }
 
 }  // namespace
@@ -86,16 +59,24 @@ void Menu::onFrame() {
     if (money) money->text = std::to_string(prefs().getInt(keys::kMoney));
 }
 
-void Menu::openScene(int sceneId) { open(lookUp(kOpenScene, sceneId, sceneId)); }
+void Menu::openScene(int sceneId) {
+    for (const SceneButton& button : kSceneButtons)
+        if (button.argument == sceneId) return open(mapOpening(kMaps[button.map], button.flag));
+    open({"", "", "", sceneId});
+}
 
+// A map beyond the table opens the scene three past its index, with no gate.
 void Menu::openGameLevel() {
-    open(lookUp(kOpenGameLevel, SliderMaps::currId, SliderMaps::currId + 3));
+    const int map = SliderMaps::currId;
+    if (map >= 0 && map < maps::kCount) return open(mapOpening(kMaps[map], ""));
+    open({"", "", "", map + 3});
 }
 
 // The flag goes in only once the gate has passed, and before the loading panel shows.
 void Menu::open(const Opening& opening) {
     if (!opening.gate.empty() && prefs().getInt(opening.gate) != 1) return;
     if (!opening.flag.empty()) prefs().setInt(opening.flag, 1);
+    if (!opening.buttonFlag.empty()) prefs().setInt(opening.buttonFlag, 1);
     setShown(loadingPanel, true);
     engine().scenes().loadAsync(opening.scene);
 }

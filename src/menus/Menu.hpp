@@ -48,7 +48,7 @@ public:
     // How the video ended: a finished one pays 20 coins.
     void AdCallbackHandler(ShowResult result);
 
-    // One row of the opening tables.
+    // What one opening does.
     struct Opening;
 
 private:

@@ -1,8 +1,8 @@
 #include "menus/RateBox.hpp"
 
+#include "game/StoreKeys.hpp"
 #include "menus/Menu.hpp"
 #include "platform/Engine.hpp"
-#include "run/StoreKeys.hpp"
 
 namespace laneshift {
 

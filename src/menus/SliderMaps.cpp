@@ -1,57 +1,20 @@
 #include "menus/SliderMaps.hpp"
 
+#include "game/Maps.hpp"
+#include "game/StoreKeys.hpp"
 #include "menus/Menu.hpp"
 #include "platform/Preferences.hpp"
 #include "platform/Statics.hpp"
-#include "run/StoreKeys.hpp"
 
 namespace laneshift {
 
 std::int32_t SliderMaps::currId = 0;
 STATICS(SliderMaps, currId)
 
-// A gated map: its unlock key, locked panel, notice flag and text, and the record that opens it
-// (no record key: granted at every menu start).
-struct SliderMaps::Unlock {
-    std::string_view key;
-    std::size_t panel;
-    std::string_view flag;
-    std::string_view text;
-    int recordMap;
-    std::int32_t threshold;
-};
-
-namespace {
-
-using Unlock = SliderMaps::Unlock;
-
-constexpr Unlock kRoof{keys::kRoof, 0, keys::kRoofFirst, "Roof is available now!", 0, 300};
-constexpr Unlock kArctic{keys::kArctic, 1, keys::kArcticFirst, "Arctic is available now!", 1, 400};
-constexpr Unlock kDesert{keys::kDesert, 2, keys::kDesertFirst, "Desert is available now!", 2, 600};
-constexpr Unlock kVillage{
-    keys::kVillage, 3, keys::kVillageFirst, "Village is available now!", 5, 1000};
-constexpr Unlock kRecordMaps[] = {kRoof, kArctic, kDesert, kVillage};
-constexpr Unlock kSpace{keys::kSpace, 4, keys::kSpaceFirst, "Space is available now!", -1, 0};
-constexpr Unlock kIclands{
-    keys::kIclands, 5, keys::kIclandsFirst, "Paradise Islands are available now!", -1, 0};
-
-// The maps open from the start, announced one per menu start in this order.
-struct FirstRank {
-    std::string_view flag;
-    std::string_view text;
-};
-constexpr FirstRank kFirstRank[] = {
-    {keys::kJurrassicFirst, "Jurassic peroid is available now!"},
-    {keys::kSpaceFirst1, "Space is available now!"},
-    {keys::kAquaFirst, "Aquarium is available now!"},
-};
-
-}  // namespace
-
 void SliderMaps::onStart() {
     setNoticeShown(false);
-    buySpace();
-    buyIclands();
+    for (const MapRow& map : kMaps)
+        if (map.unlock == Unlock::EveryMenuStart) grant(map);
     checkAvailableMaps();
     firstRankNotice();
     recordMapNotices();
@@ -77,29 +40,27 @@ void SliderMaps::right() {
     currId = currId >= count - 1 ? 0 : currId + 1;
 }
 
-void SliderMaps::buySpace() {
-    if (prefs().getInt(keys::kSpace) == 1) return;
-    prefs().setInt(keys::kSpace, 1);
-    spaceNotice();
-    iclandsNotice();
-}
+void SliderMaps::buySpace() { grant(kMaps[maps::kSpace]); }
 
-void SliderMaps::buyIclands() {
-    if (prefs().getInt(keys::kIclands) == 1) return;
-    prefs().setInt(keys::kIclands, 1);
+void SliderMaps::buyIclands() { grant(kMaps[maps::kIslands]); }
+
+void SliderMaps::grant(const MapRow& map) {
+    if (prefs().getInt(map.unlockKey) == 1) return;
+    prefs().setInt(map.unlockKey, 1);
     spaceNotice();
     iclandsNotice();
 }
 
 void SliderMaps::checkAvailableMaps() {
-    for (const Unlock& unlock : kRecordMaps)
-        if (prefs().getInt(keys::hiKey(unlock.recordMap)) >= unlock.threshold)
-            prefs().setInt(unlock.key, 1);
+    for (const MapRow& map : kMaps)
+        if (map.unlock == Unlock::Record &&
+            prefs().getInt(kMaps[map.recordMap].recordKey) >= map.threshold)
+            prefs().setInt(map.unlockKey, 1);
 }
 
 void SliderMaps::firstRankNotice() {
     if (newLevelAvailable && newLevelAvailable->object().activeSelf()) return;
-    for (const FirstRank& map : kFirstRank) {
+    for (const FirstRankNotice& map : kFirstRankNotices) {
         if (prefs().getInt(map.flag) != 0) continue;
         notice(map.text, map.flag);
         return;
@@ -107,19 +68,20 @@ void SliderMaps::firstRankNotice() {
 }
 
 void SliderMaps::recordMapNotices() {
-    for (const Unlock& unlock : kRecordMaps) announce(unlock);
+    for (const MapRow& map : kMaps)
+        if (map.unlock == Unlock::Record) announce(map);
 }
 
-void SliderMaps::spaceNotice() { announce(kSpace); }
+void SliderMaps::spaceNotice() { announce(kMaps[maps::kSpace]); }
 
-void SliderMaps::iclandsNotice() { announce(kIclands); }
+void SliderMaps::iclandsNotice() { announce(kMaps[maps::kIslands]); }
 
 // Only an open map is announced: a fresh install must not use up the notices of locked maps.
-void SliderMaps::announce(const Unlock& unlock) {
-    if (prefs().getInt(unlock.key) != 1) return;
-    if (unlock.panel < panelsClosed.size() && panelsClosed[unlock.panel])
-        panelsClosed[unlock.panel]->setActive(false);
-    if (prefs().getInt(unlock.flag) == 0) notice(unlock.text, unlock.flag);
+void SliderMaps::announce(const MapRow& map) {
+    if (prefs().getInt(map.unlockKey) != 1) return;
+    const auto panel = static_cast<std::size_t>(map.lockedPanel);
+    if (panel < panelsClosed.size() && panelsClosed[panel]) panelsClosed[panel]->setActive(false);
+    if (prefs().getInt(map.noticeFlag) == 0) notice(map.noticeText, map.noticeFlag);
 }
 
 void SliderMaps::notice(std::string_view text, std::string_view flag) {

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/Maps.hpp"
 #include "platform/Component.hpp"
 #include "platform/Object.hpp"
 #include "platform/Text.hpp"
@@ -37,15 +38,13 @@ public:
     // The record thresholds.
     void checkAvailableMaps();
 
-    // A gated map, as the start steps treat it.
-    struct Unlock;
-
 private:
     void firstRankNotice();
     void recordMapNotices();
     void spaceNotice();
     void iclandsNotice();
-    void announce(const Unlock& unlock);
+    void grant(const MapRow& map);
+    void announce(const MapRow& map);
     void notice(std::string_view text, std::string_view flag);
     void setNoticeShown(bool shown);
 };

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/Labels.hpp"
+#include "game/Maps.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
@@ -17,8 +19,6 @@ std::int32_t MovePlayer::cnt = 0;
 STATICS(MovePlayer, cnt)
 
 namespace {
-// The islands map: a slide swipe never starts a slide there.
-constexpr int kIslandsScene = 12;
 constexpr float kLaneShift = 0.177f;
 }  // namespace
 
@@ -46,13 +46,13 @@ void MovePlayer::onFrame() {
         screenPosition = input().pointerPosition();
     if (input().keyReleased(Key::Left) && (dx >= 0 || iceland)) {
         dx -= 1;
-        setAnim("right", false);
-        setAnim("left", true);
+        setAnim(labels::kRight, false);
+        setAnim(labels::kLeft, true);
     }
     if (input().keyReleased(Key::Right) && (dx <= 0 || iceland)) {
         dx += 1;
-        setAnim("left", false);
-        setAnim("right", true);
+        setAnim(labels::kLeft, false);
+        setAnim(labels::kRight, true);
     }
     const Vec3 here = object().position();
     object().moveTowards({lenCube * static_cast<float>(dx) - kLaneShift, here.y, here.z}, 0.1f);
@@ -77,13 +77,13 @@ void MovePlayer::move() {
 // The slide test; true when the swipe was a slide swipe, whatever it then did.
 bool MovePlayer::slide(float startX, float startY, float endX, float endY) {
     if (!(endY < startY - 40 && std::abs(startX - endX) < 100)) return false;
-    if (anim("down")) return true;
+    if (anim(labels::kDown)) return true;
     const float y = object().position().y;
     if (y > 2) push(-150);
-    if (y > 0.5f || engine().scenes().index() == kIslandsScene) return true;
-    setAnim("left", false);
-    setAnim("right", false);
-    setAnim("down", true);
+    if (y > 0.5f || rules::isIslands(engine().scenes().index())) return true;
+    setAnim(labels::kLeft, false);
+    setAnim(labels::kRight, false);
+    setAnim(labels::kDown, true);
     callLater("cleanAnimDown", 1.6);
     return true;
 }
@@ -92,18 +92,18 @@ void MovePlayer::changeLane(float startX, float endX) {
     if (endX > startX + 10) {
         if (dx >= 1 && !iceland) return;
         dx += 1;
-        if (anim("down")) return;
-        setAnim("down", false);
-        setAnim("left", false);
-        setAnim("right", true);
+        if (anim(labels::kDown)) return;
+        setAnim(labels::kDown, false);
+        setAnim(labels::kLeft, false);
+        setAnim(labels::kRight, true);
         callLater("cleanAnim", 0.2);
     } else if (endX < startX - 10) {
         if (dx <= -1 && !iceland) return;
         dx -= 1;
-        if (anim("down")) return;
-        setAnim("down", false);
-        setAnim("right", false);
-        setAnim("left", true);
+        if (anim(labels::kDown)) return;
+        setAnim(labels::kDown, false);
+        setAnim(labels::kRight, false);
+        setAnim(labels::kLeft, true);
         callLater("cleanAnim", 0.2);
     }
 }
@@ -115,21 +115,21 @@ void MovePlayer::onContact(Object&) {
 }
 
 void MovePlayer::cleanAnim() {
-    setAnim("left", false);
-    setAnim("right", false);
+    setAnim(labels::kLeft, false);
+    setAnim(labels::kRight, false);
 }
 
-void MovePlayer::cleanAnimDown() { setAnim("down", false); }
+void MovePlayer::cleanAnimDown() { setAnim(labels::kDown, false); }
 
 void MovePlayer::restartRunParticle() {
     if (runParticle) runParticle->setActive(true);
 }
 
-void MovePlayer::setAnim(const char* parameter, bool value) {
+void MovePlayer::setAnim(std::string_view parameter, bool value) {
     if (animator_) animator_->setBool(parameter, value);
 }
 
-bool MovePlayer::anim(const char* parameter) const {
+bool MovePlayer::anim(std::string_view parameter) const {
     return animator_ && animator_->getBool(parameter);
 }
 

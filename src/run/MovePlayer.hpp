@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Animator.hpp"
 #include "platform/Component.hpp"
@@ -50,8 +51,8 @@ private:
     bool bgShown() const;
     bool slide(float startX, float startY, float endX, float endY);
     void changeLane(float startX, float endX);
-    void setAnim(const char* parameter, bool value);
-    bool anim(const char* parameter) const;
+    void setAnim(std::string_view parameter, bool value);
+    bool anim(std::string_view parameter) const;
     void push(float up);
 
     Animator* animator_ = nullptr;

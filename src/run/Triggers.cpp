@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "game/Labels.hpp"
+#include "game/Maps.hpp"
+#include "game/StoreKeys.hpp"
 #include "platform/Animator.hpp"
 #include "platform/BoxCollider.hpp"
 #include "platform/Engine.hpp"
@@ -14,7 +17,6 @@
 #include "platform/Statics.hpp"
 #include "platform/Text.hpp"
 #include "run/MovePlayer.hpp"
-#include "run/StoreKeys.hpp"
 
 namespace laneshift {
 
@@ -23,10 +25,6 @@ std::int32_t Triggers::x2 = 1;
 std::int32_t Triggers::addCnt = 2;
 std::int32_t Triggers::score = 0;
 STATICS(Triggers, resumed, x2, addCnt, score)
-
-namespace {
-constexpr int kIslandsScene = 12;
-}
 
 void Triggers::onCreate() {
     takeIdentifierSettings();
@@ -62,7 +60,7 @@ void Triggers::fallRule() {
 
 void Triggers::colliderRule() {
     const float z = object().position().z;
-    const bool islands = engine().scenes().index() == kIslandsScene;
+    const bool islands = rules::isIslands(engine().scenes().index());
     if ((z < -3.1f && !islands) || (islands && z < -6.1f))
         if (auto* collider = object().get<BoxCollider>()) collider->enabled = false;
 }
@@ -76,12 +74,12 @@ void Triggers::newRecordNotice() {
 }
 
 void Triggers::onContact(Object& other) {
-    if (other.tag() != "Enemy") return;
+    if (other.tag() != labels::kEnemyTag) return;
     playSound(object());
     storeRecord();
     refreshMoney();
     if (auto* body = other.get<RigidBody>()) body->addForce({0, 0, 100});
-    if (auto* animator = object().get<Animator>()) animator->setBool("die", true);
+    if (auto* animator = object().get<Animator>()) animator->setBool(labels::kDie, true);
     deathOutcome();
     if (auto* body = object().get<RigidBody>()) body->useGravity = false;
     if (auto* collider = object().get<BoxCollider>()) collider->isTrigger = true;
@@ -110,8 +108,8 @@ Routine Triggers::countdown() {
 }
 
 void Triggers::onTriggerEnter(Object& other) {
-    if (other.tag() == "coin") pickCoin(other);
-    if (other.tag() == "x2") pickMultiplier(other);
+    if (other.tag() == labels::kCoinTag) pickCoin(other);
+    if (other.tag() == labels::kMultiplierTag) pickMultiplier(other);
 }
 
 void Triggers::pickCoin(Object& coin) {

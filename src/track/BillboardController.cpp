@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/Labels.hpp"
 #include "platform/Object.hpp"
 #include "track/Names.hpp"
 
@@ -17,7 +18,7 @@ void BillboardController::clear(Object& other) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) {
         return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
     });
-    if (!contains(name, "player") && !contains(name, "ground")) other.destroy();
+    if (!contains(name, labels::kPlayer) && !contains(name, labels::kGround)) other.destroy();
 }
 
 }  // namespace laneshift

@@ -1,12 +1,13 @@
 #include "track/BuildingMove.hpp"
 
+#include "game/Maps.hpp"
 #include "platform/Engine.hpp"
 #include "track/FrameRate.hpp"
 
 namespace laneshift {
 
 std::optional<float> BuildingMove::gap() const {
-    return engine().scenes().index() == 1 ? 100.0f : 140.0f;
+    return rules::hasCloseScrollers(engine().scenes().index()) ? 100.0f : 140.0f;
 }
 
 void BuildingMove::checkSpeed() {

@@ -1,5 +1,7 @@
 #include "track/CleanCoin.hpp"
 
+#include "game/Labels.hpp"
+#include "game/Maps.hpp"
 #include "platform/Engine.hpp"
 #include "track/Names.hpp"
 
@@ -7,8 +9,9 @@ namespace laneshift {
 
 void CleanCoin::onTriggerEnter(Object& other) {
     const int scene = engine().scenes().index();
-    const bool platform = contains(other.name(), "latform");
-    if (other.name() != "Player" && !platform && scene != 6 && scene != 12) other.destroy();
+    const bool platform = contains(other.name(), labels::kPlatform);
+    const bool keeps = rules::isRoof(scene) || rules::isIslands(scene);
+    if (other.name() != labels::kCubeName && !platform && !keeps) other.destroy();
     if (platform) object().destroy();
 }
 

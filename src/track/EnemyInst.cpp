@@ -1,4 +1,5 @@
 #include "track/EnemyInst.hpp"
+#include "game/Maps.hpp"
 
 namespace laneshift {
 
@@ -15,7 +16,7 @@ void EnemyInst::onCreate() {
 }
 
 void EnemyInst::startNewEnemies() {
-    if (sceneIndex() >= 5) start(newEnemiesIns());
+    if (rules::hasLateObstacles(sceneIndex())) start(newEnemiesIns());
 }
 
 bool EnemyInst::fillAt(float z) {
@@ -36,7 +37,7 @@ bool EnemyInst::placeEnemy() {
     const float x = lane();
     if (templates >= 2) return a <= 1 ? placeOnLane(a, x) : placeOwnOrAdditional(a);
     // A single template: the roof map puts it on the drawn lane, every other map where it stands.
-    return sceneIndex() != 6 ? placeOwnOrAdditional(0) : placeOnLane(0, x);
+    return !rules::isRoof(sceneIndex()) ? placeOwnOrAdditional(0) : placeOnLane(0, x);
 }
 
 bool EnemyInst::placeOnLane(int index, float x) {
@@ -56,7 +57,8 @@ bool EnemyInst::placeOwnOrAdditional(int index) {
 }
 
 bool EnemyInst::additionalOpen() const {
-    return (instNewEnemies && !additionalEnemies.empty()) || sceneIndex() == 4;
+    return (instNewEnemies && !additionalEnemies.empty()) ||
+           rules::additionalAlwaysOpen(sceneIndex());
 }
 
 bool EnemyInst::placeAdditional() {

@@ -1,5 +1,6 @@
 #include "track/MoveX2.hpp"
 
+#include "game/Labels.hpp"
 #include "platform/Object.hpp"
 #include "platform/Statics.hpp"
 #include "track/Names.hpp"
@@ -10,7 +11,7 @@ float MoveX2::speed = 1.0f;
 STATICS(MoveX2, speed)
 
 void MoveX2::onTriggerEnter(Object& other) {
-    if (!contains(other.name(), "latfor")) return;
+    if (!contains(other.name(), labels::kPlatformShort)) return;
     log("star in platform");
     object().setActive(false);
 }

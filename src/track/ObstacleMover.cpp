@@ -1,5 +1,6 @@
 #include "track/ObstacleMover.hpp"
 
+#include "game/Labels.hpp"
 #include "platform/Log.hpp"
 #include "platform/Object.hpp"
 #include "platform/Time.hpp"
@@ -17,8 +18,8 @@ void ObstacleMover::onFrame() {
 bool ObstacleMover::passedByName() const {
     const std::string& name = object().name();
     const float z = object().position().z;
-    if (contains(name, "latform")) return z <= -15;
-    if (contains(name, "sea")) return z <= -35;
+    if (contains(name, labels::kPlatform)) return z <= -15;
+    if (contains(name, labels::kSea)) return z <= -35;
     return z <= -8;
 }
 

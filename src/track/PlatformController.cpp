@@ -1,5 +1,6 @@
 #include "track/PlatformController.hpp"
 
+#include "game/Labels.hpp"
 #include "platform/Object.hpp"
 #include "track/Names.hpp"
 
@@ -10,14 +11,15 @@ void PlatformController::onContact(Object& other) {
 }
 
 void PlatformController::onTriggerEnter(Object& other) {
-    if (other.tag() == "x2") other.setActive(false);
+    if (other.tag() == labels::kMultiplierTag) other.setActive(false);
 }
 
 bool PlatformController::isCandidate(const Object& other) const {
     // A sea piece leaves obstacles alone and takes only multiplier pickups.
-    const bool obstacle = !contains(object().name(), "sea") && other.tag() == "Enemy" &&
-                          !contains(other.name(), "latform");
-    return obstacle || other.tag() == "x2";
+    const bool obstacle = !contains(object().name(), labels::kSea) &&
+                          other.tag() == labels::kEnemyTag &&
+                          !contains(other.name(), labels::kPlatform);
+    return obstacle || other.tag() == labels::kMultiplierTag;
 }
 
 bool PlatformController::isPlatformPart(const Object& other) const {
@@ -25,8 +27,8 @@ bool PlatformController::isPlatformPart(const Object& other) const {
     // the scene root, and sparing those would leave the overlaps this piece exists to clear.
     const Object* parent = other.parent();
     const bool childOfPlatform =
-        parent && (parent == &object() || contains(parent->name(), "latform"));
-    return childOfPlatform || contains(other.name(), "latform");
+        parent && (parent == &object() || contains(parent->name(), labels::kPlatform));
+    return childOfPlatform || contains(other.name(), labels::kPlatform);
 }
 
 }  // namespace laneshift

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "game/StoreKeys.hpp"
 #include "platform/Log.hpp"
-#include "run/StoreKeys.hpp"
 
 namespace laneshift {
 namespace {

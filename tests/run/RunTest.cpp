@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/StoreKeys.hpp"
 #include "platform/Animator.hpp"
 #include "platform/BoxCollider.hpp"
 #include "platform/Engine.hpp"
@@ -15,7 +16,6 @@
 #include "platform/Text.hpp"
 #include "run/CameraMove.hpp"
 #include "run/MovePlayer.hpp"
-#include "run/StoreKeys.hpp"
 #include "run/Triggers.hpp"
 #include "support/RunScene.hpp"
 
