@@ -41,7 +41,9 @@ TEST(MapsTest, RowsAreConsistentWithTheirUnlock) {
         EXPECT_EQ(!map.unlockKey.empty(), gated);
         EXPECT_EQ(!map.noticeFlag.empty(), gated);
         EXPECT_EQ(map.lockedPanel >= 0, gated);
-        if (gated) EXPECT_TRUE(panels.insert(map.lockedPanel).second) << "panel shared";
+        if (gated) {
+            EXPECT_TRUE(panels.insert(map.lockedPanel).second) << "panel shared";
+        }
         const bool byRecord = map.unlock == Unlock::Record;
         EXPECT_EQ(map.recordMap >= 0 && map.recordMap < maps::kCount, byRecord);
         EXPECT_EQ(map.threshold > 0, byRecord);
