@@ -11,52 +11,31 @@ void AdController::onStart() {
     RequestBannerAd();
 }
 
-// The identifiers a scene leaves out are the settings'.
 void AdController::takeIdentifierSettings() {
-    const AdIdentifiers& settings = engine().ads().identifiers();
-    if (appId.empty()) appId = settings.appId;
-    if (intersitionalId.empty()) intersitionalId = settings.interstitialUnit;
-    if (bannerId.empty()) bannerId = settings.bannerUnit;
+    SceneAds::takeSettings(engine().ads().identifiers(), appId, intersitionalId, bannerId);
 }
 
 void AdController::RequestConfigurationAd() {
-    intersitional = engine().ads().first().createInterstitial(intersitionalId);
-    intersitional->loadAd(AdRequestBuild());
-    interstitialHandlers(&AdEvent::attach);
+    ads_.requestInterstitial(engine().ads().first(), intersitionalId,
+                             {AdEventHandler::of(*this, &AdController::HandleOnAdLoaded),
+                              AdEventHandler::of(*this, &AdController::HandleOnAdOpening),
+                              AdEventHandler::of(*this, &AdController::HandleOnAdClosed)});
 }
 
-void AdController::RequestBannerAd() {
-    banner = engine().ads().first().createBanner(bannerId, AdSize::Banner, AdPosition::Bottom);
-    banner->loadAd(AdRequestBannerBuild());
-}
+void AdController::RequestBannerAd() { ads_.requestBanner(engine().ads().first(), bannerId); }
 
-void AdController::showIntersitionalAd() {
-    if (intersitional->isLoaded()) intersitional->show();
-}
+void AdController::showIntersitionalAd() { ads_.showInterstitial(); }
 
-void AdController::DestroyIntersitional() { intersitional->destroy(); }
+void AdController::DestroyIntersitional() { ads_.destroyInterstitial(); }
 
-void AdController::DestroyBanner() {
-    if (banner) banner->destroy();
-}
+void AdController::DestroyBanner() { ads_.destroyBanner(); }
 
 void AdController::HandleOnAdLoaded(const AdObject&, const AdEventArgs&) {}
 void AdController::HandleOnAdOpening(const AdObject&, const AdEventArgs&) {}
 void AdController::HandleOnAdClosed(const AdObject&, const AdEventArgs&) {
-    interstitialHandlers(&AdEvent::detach);
+    ads_.detachInterstitial();
 }
 
-void AdController::interstitialHandlers(void (AdEvent::*change)(const AdEventHandler&)) {
-    (intersitional->onAdLoaded.*change)(AdEventHandler::of(*this, &AdController::HandleOnAdLoaded));
-    (intersitional->onAdOpening.*
-     change)(AdEventHandler::of(*this, &AdController::HandleOnAdOpening));
-    (intersitional->onAdClosed.*change)(AdEventHandler::of(*this, &AdController::HandleOnAdClosed));
-}
-
-void AdController::onDestroy() {
-    if (!intersitional) return;  // never started: its object was never active
-    intersitional->destroy();
-    interstitialHandlers(&AdEvent::detach);
-}
+void AdController::onDestroy() { ads_.leave(); }
 
 }  // namespace laneshift

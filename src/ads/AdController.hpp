@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "ads/SceneAds.hpp"
 #include "platform/Component.hpp"
 #include "platform/FirstAdService.hpp"
 
@@ -40,10 +41,8 @@ public:
 
 private:
     void takeIdentifierSettings();
-    AdRequest AdRequestBuild() const { return AdRequest{}; }
-    AdRequest AdRequestBannerBuild() const { return AdRequest{}; }
-    // Attaches or detaches (`change`) the three interstitial handlers.
-    void interstitialHandlers(void (AdEvent::*change)(const AdEventHandler&));
+
+    SceneAds ads_{intersitional, banner};
 };
 
 }  // namespace laneshift

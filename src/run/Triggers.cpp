@@ -201,48 +201,30 @@ void Triggers::setShown(Object* target, bool shown) {
     if (target) target->setActive(shown);
 }
 
-// The identifiers a scene leaves out are the settings'.
 void Triggers::takeIdentifierSettings() {
     const AdIdentifiers& settings = engine().ads().identifiers();
     if (id.empty()) id = settings.gameId;
-    if (intersitionalId.empty()) intersitionalId = settings.interstitialUnit;
-    if (appId.empty()) appId = settings.appId;
-    if (bannerId.empty()) bannerId = settings.bannerUnit;
+    SceneAds::takeSettings(settings, appId, intersitionalId, bannerId);
 }
 
 void Triggers::RequestConfigurationAd() {
-    intersitional = engine().ads().first().createInterstitial(intersitionalId);
-    intersitional->loadAd(AdRequestBuild());
-    interstitialHandlers(&AdEvent::attach);
+    ads_.requestInterstitial(engine().ads().first(), intersitionalId, interstitialHandlers());
 }
 
 void Triggers::InitRewardBasedVideo() {
-    rewardBasedVideo = &engine().ads().first().rewardBasedVideo();
-    rewardedHandlers(&AdEvent::attach);
+    rewardBasedVideo = &ads_.attachRewarded(engine().ads().first(), rewardedHandlers());
     RequestRewardBasedVideo();
 }
 
 void Triggers::RequestRewardBasedVideo() {
-    rewardBasedVideo->loadAd(AdRequestBuild(), engine().ads().identifiers().rewardedUnit);
+    ads_.requestRewarded(engine().ads().identifiers().rewardedUnit);
 }
 
-void Triggers::RequestBannerAd() {
-    banner = engine().ads().first().createBanner(bannerId, AdSize::Banner, AdPosition::Bottom);
-    banner->loadAd(AdRequestBannerBuild());
-}
+void Triggers::RequestBannerAd() { ads_.requestBanner(engine().ads().first(), bannerId); }
 
-bool Triggers::showIntersitionalAd() {
-    if (!intersitional->isLoaded()) return false;
-    intersitional->show();
-    return true;
-}
+bool Triggers::showIntersitionalAd() { return ads_.showInterstitial(); }
 
-bool Triggers::ShowRewardBasedVideo() {
-    if (!rewardBasedVideo->isLoaded()) return false;
-    time().setScale(0);
-    rewardBasedVideo->show();
-    return true;
-}
+bool Triggers::ShowRewardBasedVideo() { return ads_.showRewarded(time()); }
 
 void Triggers::interstitialRule() {
     if (addCnt % 3 != 0) return;
@@ -270,34 +252,27 @@ void Triggers::grantContinue() {
     reloadAsync(engine().scenes().index());
 }
 
-void Triggers::cleanHandles() { rewardedHandlers(&AdEvent::detach); }
+void Triggers::cleanHandles() { ads_.detachRewarded(); }
 
-void Triggers::interstitialHandlers(HandlerChange change) {
-    (intersitional->onAdLoaded.*change)(AdEventHandler::of(*this, &Triggers::HandleOnAdLoaded));
-    (intersitional->onAdOpening.*change)(AdEventHandler::of(*this, &Triggers::HandleOnAdOpening));
-    (intersitional->onAdClosed.*change)(AdEventHandler::of(*this, &Triggers::HandleOnAdClosed));
+SceneAds::InterstitialHandlers Triggers::interstitialHandlers() {
+    return {AdEventHandler::of(*this, &Triggers::HandleOnAdLoaded),
+            AdEventHandler::of(*this, &Triggers::HandleOnAdOpening),
+            AdEventHandler::of(*this, &Triggers::HandleOnAdClosed)};
 }
 
-void Triggers::rewardedHandlers(HandlerChange change) {
-    RewardBasedVideoAd& video = *rewardBasedVideo;
-    (video.onAdLoaded.*change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoLoaded));
-    (video.onAdFailedToLoad.*
-     change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoFailedToLoad));
-    (video.onAdOpening.*change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoOpened));
-    (video.onAdStarted.*
-     change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoStarted));
-    (video.onAdRewarded.*
-     change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoRewarded));
-    (video.onAdClosed.*change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoClosed));
-    (video.onAdLeavingApplication.*
-     change)(AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoLeftApplication));
+SceneAds::RewardedHandlers Triggers::rewardedHandlers() {
+    return {AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoLoaded),
+            AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoFailedToLoad),
+            AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoOpened),
+            AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoStarted),
+            AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoRewarded),
+            AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoClosed),
+            AdEventHandler::of(*this, &Triggers::HandleRewardBasedVideoLeftApplication)};
 }
 
 void Triggers::HandleOnAdLoaded(const AdObject&, const AdEventArgs&) {}
 void Triggers::HandleOnAdOpening(const AdObject&, const AdEventArgs&) {}
-void Triggers::HandleOnAdClosed(const AdObject&, const AdEventArgs&) {
-    interstitialHandlers(&AdEvent::detach);
-}
+void Triggers::HandleOnAdClosed(const AdObject&, const AdEventArgs&) { ads_.detachInterstitial(); }
 
 void Triggers::HandleRewardBasedVideoLoaded(const AdObject&, const AdEventArgs&) {
     log("HandleRewardBasedVideoLoaded event received");
@@ -334,19 +309,13 @@ void Triggers::HandleRewardBasedVideoLeftApplication(const AdObject&, const AdEv
     log("HandleRewardBasedVideoLeftApplication event received");
 }
 
-void Triggers::DestroyIntersitional() { intersitional->destroy(); }
+void Triggers::DestroyIntersitional() { ads_.destroyInterstitial(); }
 
-void Triggers::DestroyBanner() {
-    if (banner) banner->destroy();
-}
+void Triggers::DestroyBanner() { ads_.destroyBanner(); }
 
 void Triggers::Clickonrewardreqest() { RequestRewardBasedVideo(); }
 void Triggers::Clickonrewardshow() { ShowRewardBasedVideo(); }
 
-void Triggers::onDestroy() {
-    if (!intersitional) return;  // never created: its object was never active
-    intersitional->destroy();
-    interstitialHandlers(&AdEvent::detach);
-}
+void Triggers::onDestroy() { ads_.leave(); }
 
 }  // namespace laneshift

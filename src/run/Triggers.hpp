@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/SceneAds.hpp"
 #include "platform/Component.hpp"
 #include "platform/FirstAdService.hpp"
 #include "platform/Image.hpp"
@@ -123,14 +124,12 @@ private:
     void reloadAsync(int index);
     // Advertising of the run.
     void takeIdentifierSettings();
-    AdRequest AdRequestBuild() const { return AdRequest{}; }
-    AdRequest AdRequestBannerBuild() const { return AdRequest{}; }
-    // Attaches or detaches (`change`) the three interstitial handlers, or the seven rewarded ones.
-    using HandlerChange = void (AdEvent::*)(const AdEventHandler&);
-    void interstitialHandlers(HandlerChange change);
-    void rewardedHandlers(HandlerChange change);
+    SceneAds::InterstitialHandlers interstitialHandlers();
+    SceneAds::RewardedHandlers rewardedHandlers();
     void interstitialRule();
     void grantContinue();
+
+    SceneAds ads_{intersitional, banner};
 };
 
 }  // namespace laneshift
