@@ -110,6 +110,19 @@ TEST_F(MenuTest, TheQuestionsAnswersCloseItOrOpenTheIntroduction) {
     EXPECT_EQ(pref("studied"), 1);
 }
 
+TEST_F(MenuTest, TheIntroductionAndTheTutorialButtonOpenTheTutorial) {
+    press("UI/StartQuestion/Box/Yes");
+    press("UI/StudyPanel/Box/Start");
+    EXPECT_TRUE(shown("UI/LoadingPanel"));
+    frames(2);
+    EXPECT_EQ(e().scenes().index(), 13);
+
+    launch({{"studied", 1}});
+    press("UI/Tutorial");
+    frames(2);
+    EXPECT_EQ(e().scenes().index(), 13) << "for a player who skipped the question";
+}
+
 TEST_F(MenuTest, TheMenuRunsAtFullSpeedWhateverTheRunLeftBehind) {
     visit(1);
     e().time().setScale(0);  // a run left from its pause panel

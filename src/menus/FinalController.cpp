@@ -1,0 +1,14 @@
+#include "menus/FinalController.hpp"
+
+#include "platform/Engine.hpp"
+
+namespace laneshift {
+
+void FinalController::onCreate() { callLater("finishStudy", 2); }
+
+void FinalController::finishStudy() {
+    if (loadingPanel) loadingPanel->setActive(true);
+    engine().scenes().load(0);
+}
+
+}  // namespace laneshift
