@@ -1,5 +1,6 @@
 #include "menus/FinalController.hpp"
 
+#include "game/Maps.hpp"
 #include "platform/Engine.hpp"
 
 namespace laneshift {
@@ -8,7 +9,7 @@ void FinalController::onCreate() { callLater("finishStudy", 2); }
 
 void FinalController::finishStudy() {
     if (loadingPanel) loadingPanel->setActive(true);
-    engine().scenes().load(0);
+    engine().scenes().load(scenes::kMenu);
 }
 
 }  // namespace laneshift

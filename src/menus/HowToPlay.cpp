@@ -2,15 +2,15 @@
 
 #include <cmath>
 
+#include "game/Labels.hpp"
+#include "game/Maps.hpp"
+#include "game/StoreKeys.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Log.hpp"
-#include "run/StoreKeys.hpp"
 
 namespace laneshift {
 
 namespace {
-// The islands map: a slide swipe never starts a slide there.
-constexpr int kIslandsScene = 12;
 constexpr float kLaneShift = 0.177f;
 constexpr float kCubeSize = 0.6f;
 // The last step: the tutorial is done and obstacles no longer restart it.
@@ -36,13 +36,13 @@ void HowToPlay::onFrame() {
 void HowToPlay::arrowKeys() {
     if (input().keyReleased(Key::Left) && dx >= 0) {
         dx -= 1;
-        setAnim("right", false);
-        setAnim("left", true);
+        setAnim(labels::kRight, false);
+        setAnim(labels::kLeft, true);
     }
     if (input().keyReleased(Key::Right) && dx <= 0) {
         dx += 1;
-        setAnim("left", false);
-        setAnim("right", true);
+        setAnim(labels::kLeft, false);
+        setAnim(labels::kRight, true);
     }
 }
 
@@ -74,13 +74,13 @@ void HowToPlay::move() {
 // is too high for the pose.
 bool HowToPlay::slide(float startX, float startY, float endX, float endY) {
     if (!(endY < startY - 50 && std::abs(startX - endX) < 70)) return false;
-    if (anim("down")) return true;
+    if (anim(labels::kDown)) return true;
     const float y = object().position().y;
     if (y > 2) push(-150);
-    if (y <= 0.5f && engine().scenes().index() != kIslandsScene) {
-        setAnim("left", false);
-        setAnim("right", false);
-        setAnim("down", true);
+    if (y <= 0.5f && !rules::isIslands(engine().scenes().index())) {
+        setAnim(labels::kLeft, false);
+        setAnim(labels::kRight, false);
+        setAnim(labels::kDown, true);
         callLater("cleanAnimDown", 1.6);
     }
     advance(3, kDone);
@@ -92,20 +92,20 @@ void HowToPlay::changeLane(float startX, float endX) {
         if (dx > 0) return;
         advance(0, 1);
         dx += 1;
-        if (anim("down")) return;
-        turnTo("right", "left");
+        if (anim(labels::kDown)) return;
+        turnTo(labels::kRight, labels::kLeft);
     } else if (endX < startX - 10) {
         if (dx < 0) return;
         advance(1, 2);
         dx -= 1;
-        if (anim("down")) return;
-        turnTo("left", "right");
+        if (anim(labels::kDown)) return;
+        turnTo(labels::kLeft, labels::kRight);
     }
 }
 
 // A lane change outside a slide: the cube back at its own size, leaning to `side`.
-void HowToPlay::turnTo(const char* side, const char* other) {
-    setAnim("down", false);
+void HowToPlay::turnTo(std::string_view side, std::string_view other) {
+    setAnim(labels::kDown, false);
     object().setLocalScale({kCubeSize, kCubeSize, kCubeSize});
     setAnim(other, false);
     setAnim(side, true);
@@ -119,18 +119,18 @@ void HowToPlay::advance(int from, int to) {
 void HowToPlay::onContact(Object& other) {
     jump = true;
     if (fallParticle) fallParticle->play();
-    if (other.tag() != "Enemy" || prefs().getInt(keys::kCurrentStudy) == kDone) return;
+    if (other.tag() != labels::kEnemyTag || prefs().getInt(keys::kCurrentStudy) == kDone) return;
     if (loadingPanel) loadingPanel->setActive(true);
     engine().scenes().load(engine().scenes().index());
     prefs().setInt(keys::kCurrentStudy, 0);
 }
 
 void HowToPlay::cleanAnim() {
-    setAnim("left", false);
-    setAnim("right", false);
+    setAnim(labels::kLeft, false);
+    setAnim(labels::kRight, false);
 }
 
-void HowToPlay::cleanAnimDown() { setAnim("down", false); }
+void HowToPlay::cleanAnimDown() { setAnim(labels::kDown, false); }
 
 void HowToPlay::restartRunParticle() {
     if (runParticle) runParticle->setActive(true);
@@ -140,11 +140,11 @@ void HowToPlay::fallParticleStart() {
     if (fallParticle) fallParticle->play();
 }
 
-void HowToPlay::setAnim(const char* parameter, bool value) {
+void HowToPlay::setAnim(std::string_view parameter, bool value) {
     if (animator_) animator_->setBool(parameter, value);
 }
 
-bool HowToPlay::anim(const char* parameter) const {
+bool HowToPlay::anim(std::string_view parameter) const {
     return animator_ && animator_->getBool(parameter);
 }
 

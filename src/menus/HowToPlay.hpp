@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "platform/Animator.hpp"
@@ -48,11 +49,11 @@ private:
     void showHints();
     bool slide(float startX, float startY, float endX, float endY);
     void changeLane(float startX, float endX);
-    void turnTo(const char* side, const char* other);
+    void turnTo(std::string_view side, std::string_view other);
     // Writes step `to` when the stored step is `from`: a step advances only from the one before.
     void advance(int from, int to);
-    void setAnim(const char* parameter, bool value);
-    bool anim(const char* parameter) const;
+    void setAnim(std::string_view parameter, bool value);
+    bool anim(std::string_view parameter) const;
     void push(float up);
 
     Animator* animator_ = nullptr;

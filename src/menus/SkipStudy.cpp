@@ -1,14 +1,15 @@
 #include "menus/SkipStudy.hpp"
 
+#include "game/Maps.hpp"
+#include "game/StoreKeys.hpp"
 #include "platform/Engine.hpp"
-#include "run/StoreKeys.hpp"
 
 namespace laneshift {
 
 void SkipStudy::skipStudyFunc() {
     prefs().setInt(keys::kStudied, 1);
     if (loadingPanel) loadingPanel->setActive(true);
-    engine().scenes().load(0);
+    engine().scenes().load(scenes::kMenu);
 }
 
 }  // namespace laneshift

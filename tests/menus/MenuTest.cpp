@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "game/Maps.hpp"
 #include "menus/Menu.hpp"
 #include "menus/MenuScene.hpp"
 #include "menus/SliderMaps.hpp"
@@ -115,12 +116,12 @@ TEST_F(MenuTest, TheIntroductionAndTheTutorialButtonOpenTheTutorial) {
     press("UI/StudyPanel/Box/Start");
     EXPECT_TRUE(shown("UI/LoadingPanel"));
     frames(2);
-    EXPECT_EQ(e().scenes().index(), 13);
+    EXPECT_EQ(e().scenes().index(), scenes::kTutorial);
 
     launch({{"studied", 1}});
     press("UI/Tutorial");
     frames(2);
-    EXPECT_EQ(e().scenes().index(), 13) << "for a player who skipped the question";
+    EXPECT_EQ(e().scenes().index(), scenes::kTutorial) << "for a player who skipped the question";
 }
 
 TEST_F(MenuTest, TheMenuRunsAtFullSpeedWhateverTheRunLeftBehind) {

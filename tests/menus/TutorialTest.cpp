@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "game/Maps.hpp"
 #include "menus/HowToPlay.hpp"
 #include "menus/MenuScene.hpp"
 #include "platform/Animator.hpp"
@@ -11,7 +12,7 @@
 namespace laneshift {
 namespace {
 
-constexpr int kTutorial = 13;
+constexpr int kTutorial = scenes::kTutorial;
 const char* const kHints[] = {"Hints/Right", "Hints/Left", "Hints/Jump", "Hints/Slide",
                               "Hints/Done"};
 
@@ -133,7 +134,7 @@ TEST_F(TutorialTest, SkippingKeepsTheStepForTheNextVisit) {
     EXPECT_EQ(pref("studied"), 1);
     EXPECT_TRUE(shown("UI/LoadingPanel"));
     frames(1);
-    EXPECT_EQ(e().scenes().index(), 0) << "loaded at the end of the frame of the press";
+    EXPECT_EQ(e().scenes().index(), scenes::kMenu) << "loaded at the end of the frame of the press";
     visit(kTutorial);
     EXPECT_EQ(step(), 2);
     EXPECT_EQ(hintShown(), 2);
@@ -147,12 +148,12 @@ TEST_F(TutorialTest, TheLastStepGoesBackToTheMenuTwoSecondsLaterOnEveryVisit) {
     frames(118);
     EXPECT_EQ(e().scenes().index(), kTutorial);
     frames(2);
-    EXPECT_EQ(e().scenes().index(), 0);
+    EXPECT_EQ(e().scenes().index(), scenes::kMenu);
 
     visit(kTutorial);
     EXPECT_EQ(hintShown(), 4) << "the step is kept: Well done! again";
     frames(120);
-    EXPECT_EQ(e().scenes().index(), 0);
+    EXPECT_EQ(e().scenes().index(), scenes::kMenu);
     EXPECT_EQ(step(), 4);
 }
 
