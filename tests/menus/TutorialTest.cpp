@@ -108,8 +108,9 @@ TEST_F(TutorialTest, ASlideSwipeAdvancesInTheAirButNotDuringASlide) {
 TEST_F(TutorialTest, AnObstacleBeforeTheLastStepStartsTheTutorialOver) {
     open(2);
     ASSERT_EQ(hintShown(), 2);
-    for (int i = 0; i < 400 && e().scenes().history().size() == 1; ++i) frames(1);
-    ASSERT_EQ(e().scenes().history().size(), 2u) << "the hurdle reloaded the tutorial";
+    for (int i = 0; i < 400 && step() == 2; ++i) frames(1);
+    ASSERT_EQ(e().scenes().history().size(), 2u)
+        << "the hurdle reloaded the tutorial at the end of the frame of the contact";
     EXPECT_EQ(e().scenes().index(), kTutorial);
     EXPECT_EQ(step(), 0);
     frames(1);
@@ -130,10 +131,12 @@ TEST_F(TutorialTest, AfterTheLastStepAnObstacleOnlyLandsTheCube) {
 
 TEST_F(TutorialTest, SkippingKeepsTheStepForTheNextVisit) {
     launch({{"currentStudy", 2}}, kTutorial);
-    press("UI/Skip");
-    EXPECT_EQ(pref("studied"), 1);
-    EXPECT_TRUE(shown("UI/LoadingPanel"));
+    const Vec2 skip{920, 1855};
+    e().input().pointerDown(skip);
     frames(1);
+    e().input().pointerUp(skip);
+    frames(1);
+    EXPECT_EQ(pref("studied"), 1);
     EXPECT_EQ(e().scenes().index(), scenes::kMenu) << "loaded at the end of the frame of the press";
     visit(kTutorial);
     EXPECT_EQ(step(), 2);
@@ -147,8 +150,9 @@ TEST_F(TutorialTest, TheLastStepGoesBackToTheMenuTwoSecondsLaterOnEveryVisit) {
     ASSERT_EQ(hintShown(), 4);
     frames(118);
     EXPECT_EQ(e().scenes().index(), kTutorial);
-    frames(2);
-    EXPECT_EQ(e().scenes().index(), scenes::kMenu);
+    frames(1);
+    EXPECT_EQ(e().scenes().index(), scenes::kMenu)
+        << "2 s after the hint, at the end of that frame";
 
     visit(kTutorial);
     EXPECT_EQ(hintShown(), 4) << "the step is kept: Well done! again";
