@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <thread>
 
@@ -12,6 +13,10 @@ extern char** environ;
 namespace laneshift {
 
 namespace {
+
+const std::string kNoOpener =
+    "xdg-open, the system's opener, is not installed (Debian package xdg-utils): the store page "
+    "was not opened";
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -52,8 +57,10 @@ void StorePage::launch() {
     char* argv[] = {program.data(), argument.data(), nullptr};
     pid_t pid = 0;
     if (const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ)) {
-        log_->warn("store page",
-                   "the system's opener could not start: " + std::string(std::strerror(error)));
+        log_->warn("store page", error == ENOENT
+                                     ? kNoOpener
+                                     : "the system's opener xdg-open could not start: " +
+                                           std::string(std::strerror(error)));
         return;
     }
     // Reaped aside so the game never waits on the browser and leaves no zombie.

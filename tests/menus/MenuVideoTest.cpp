@@ -47,7 +47,9 @@ TEST_F(MenuVideoTest, AFinishedVideoPaysTwentyCoinsAndSkippedOrUnreadyOnesNothin
         {"not ready", AdsMode::None, 1, 35, 0, nullptr},
     };
     for (const Case& c : cases) {
-        launch({{"money", 35}, {"muted", 1}});
+        // 2 leaves the menu's sound switch as it is, yet is not 0: a reward sound that tested
+        // "muted" would stay silent.
+        launch({{"money", 35}, {"muted", 2}});
         answer(c.mode);
         for (int i = 0; i < c.videos; ++i) {
             press("UI/CoinVideo");
@@ -56,7 +58,7 @@ TEST_F(MenuVideoTest, AFinishedVideoPaysTwentyCoinsAndSkippedOrUnreadyOnesNothin
         const std::string what = c.what;
         EXPECT_EQ(pref("money"), c.balance) << what;
         EXPECT_EQ(shows(), c.shown) << what;
-        EXPECT_EQ(rewardSounds(), (c.balance - 35) / 20) << what << ", muted as it is";
+        EXPECT_EQ(rewardSounds(), (c.balance - 35) / 20) << what << ", whatever muted says";
         const auto& log = e().log().lines();
         EXPECT_EQ(std::count(log.begin(), log.end(), "skipped"), c.logged ? 1 : 0) << what;
         EXPECT_EQ(e().time().scale(), 1.0f) << "the menu does not pause for the video";
