@@ -1,8 +1,8 @@
 #include "menus/ManagerAudio.hpp"
 
+#include "game/StoreKeys.hpp"
 #include "platform/Engine.hpp"
 #include "platform/SoundSource.hpp"
-#include "run/StoreKeys.hpp"
 
 namespace laneshift {
 

@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "game/StoreKeys.hpp"
 #include "platform/Engine.hpp"
 #include "platform/SoundSource.hpp"
-#include "run/StoreKeys.hpp"
 
 namespace laneshift {
 

@@ -2,10 +2,10 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "game/StoreKeys.hpp"
 #include "platform/MeshRenderer.hpp"
 #include "platform/Object.hpp"
 #include "platform/Preferences.hpp"
-#include "run/StoreKeys.hpp"
 
 namespace laneshift {
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 
+#include "game/Maps.hpp"
 #include "menus/AudioController.hpp"
 #include "menus/ManagerAudio.hpp"
 #include "menus/MenuScene.hpp"
@@ -12,8 +13,6 @@
 
 namespace laneshift {
 namespace {
-
-constexpr int kSettings = 3;
 
 class SettingsTest : public test::MenuScene {
 protected:
@@ -38,7 +37,7 @@ TEST_F(SettingsTest, TheIndicatorAndTheSwitchFollowMutedZeroAndOneOnly) {
         {1, 2, false, false}, {0, 2, true, true},   {0, -1, true, true},
     };
     for (const Case& c : cases) {
-        launch({{"muted", c.stored}}, kSettings);
+        launch({{"muted", c.stored}}, scenes::kSettings);
         frames(1);
         e().prefs().setInt("muted", c.written);
         frames(1);
@@ -50,7 +49,7 @@ TEST_F(SettingsTest, TheIndicatorAndTheSwitchFollowMutedZeroAndOneOnly) {
 }
 
 TEST_F(SettingsTest, TheSoundControlsMuteAndUnmute) {
-    launch({}, kSettings);
+    launch({}, scenes::kSettings);
     press("UI/Sound/On");
     frames(1);
     EXPECT_EQ(pref("muted"), 1);
@@ -66,7 +65,7 @@ TEST_F(SettingsTest, EraseAsksFirstThenKeepsOnlyWhatItWritesBack) {
         {"money", 730},      {"hi0", 412},   {"hi5", 1200},  {"cube3", 1},   {"current", 3},
         {"roof", 1},         {"village", 1}, {"space", 1},   {"iclands", 0}, {"jurrassicFirst", 1},
         {"currentStudy", 4}, {"muted", 1},   {"studied", 1}, {"rated", 0}};
-    launch(progress, kSettings);
+    launch(progress, scenes::kSettings);
     press("UI/Progress/Erase");
     EXPECT_TRUE(shown("UI/EraseQuestion"));
     press("UI/EraseQuestion/Box/No");
@@ -88,7 +87,7 @@ TEST_F(SettingsTest, EraseAsksFirstThenKeepsOnlyWhatItWritesBack) {
 }
 
 TEST_F(SettingsTest, EraseSoundsWhateverMutedSaysWhereNoSwitchListsIt) {
-    launch({{"muted", 1}}, kSettings);
+    launch({{"muted", 1}}, scenes::kSettings);
     frames(1);
     the<AudioController>().audioSourceHold.clear();
     the<ManagerAudio>().object().get<SoundSource>()->enabled = true;
@@ -97,7 +96,7 @@ TEST_F(SettingsTest, EraseSoundsWhateverMutedSaysWhereNoSwitchListsIt) {
 }
 
 TEST_F(SettingsTest, TheNoticeHidesOnePointThreeSecondsAfterTheFirstErase) {
-    launch({}, kSettings);
+    launch({}, scenes::kSettings);
     auto& settings = the<ManagerAudio>();
     settings.undoProgress();
     frames(30);
@@ -109,17 +108,17 @@ TEST_F(SettingsTest, TheNoticeHidesOnePointThreeSecondsAfterTheFirstErase) {
 }
 
 TEST_F(SettingsTest, TheBackButtonLeavesBehindTheLoadingPanel) {
-    launch({}, kSettings);
+    launch({}, scenes::kSettings);
     press("UI/TopBar/Back");
     EXPECT_TRUE(shown("UI/LoadingPanel"));
     frames(2);
-    EXPECT_EQ(e().scenes().index(), 0);
+    EXPECT_EQ(e().scenes().index(), scenes::kMenu);
 }
 
 // Every sound source a screen or map holds outside its templates is on its switch, so muting
 // silences also the sounds that play with no test of "muted" (the menu's reward, the erase).
 TEST_F(SettingsTest, MutingSilencesEverySoundSourceOfEveryScreenFromItsFirstFrame) {
-    for (int index : {0, 2, 3}) {
+    for (int index : {scenes::kMenu, scenes::kShop, scenes::kSettings}) {
         launch({{"muted", 1}, {"studied", 1}}, index);
         const auto switches = e().scene().findAll<AudioController>();
         ASSERT_EQ(switches.size(), 1u) << "scene " << index;

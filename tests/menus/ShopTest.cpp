@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "game/Maps.hpp"
 #include "menus/MenuScene.hpp"
 #include "menus/ShopController.hpp"
 #include "platform/Image.hpp"
@@ -17,8 +18,6 @@
 
 namespace laneshift {
 namespace {
-
-constexpr int kShop = 2;
 
 class ShopTest : public test::MenuScene {
 protected:
@@ -116,7 +115,7 @@ TEST_F(ShopTest, PurchasesAndChoicesShowOnTheNextFrame) {
          "csosso"},
     };
     for (const Case& c : cases) {
-        launch(c.stored, kShop);
+        launch(c.stored, scenes::kShop);
         c.action(the<ShopController>());
         frames(1);
         EXPECT_EQ(pref("money"), c.balance) << c.what;
@@ -135,7 +134,7 @@ TEST_F(ShopTest, PurchasesAndChoicesShowOnTheNextFrame) {
 TEST_F(ShopTest, EachBuyButtonChargesThePriceItsLabelShowsAndPricesRise) {
     int previous = 0;
     for (int skin = 1; skin <= 5; ++skin) {
-        launch({{"money", 1000}}, kShop);
+        launch({{"money", 1000}}, scenes::kShop);
         const std::string label = find(card(skin, "Price/Amount"))->get<Text>()->text;
         press(card(skin, "Buy"));
         frames(1);
@@ -148,7 +147,7 @@ TEST_F(ShopTest, EachBuyButtonChargesThePriceItsLabelShowsAndPricesRise) {
 }
 
 TEST_F(ShopTest, TappingACardChoosesItsSkinWhenOwned) {
-    launch({{"cube2", 1}, {"current", 2}}, kShop);
+    launch({{"cube2", 1}, {"current", 2}}, scenes::kShop);
     press("UI/Cards/Card0");
     frames(1);
     EXPECT_EQ(pref("current"), 0);
@@ -162,7 +161,7 @@ TEST_F(ShopTest, TappingACardChoosesItsSkinWhenOwned) {
 }
 
 TEST_F(ShopTest, TheShowcaseWearsTheChosenSkinAndTurnsADegreeAFrame) {
-    launch({{"current", 4}}, kShop);
+    launch({{"current", 4}}, scenes::kShop);
     Object& cube = *find("Showcase/Cube");
     const Quat before = cube.localRotation();
     frames(90);
@@ -174,11 +173,11 @@ TEST_F(ShopTest, TheShowcaseWearsTheChosenSkinAndTurnsADegreeAFrame) {
 }
 
 TEST_F(ShopTest, TheBackButtonLeavesBehindTheLoadingPanel) {
-    launch({}, kShop);
+    launch({}, scenes::kShop);
     press("UI/TopBar/Back");
     EXPECT_TRUE(shown("UI/LoadingPanel"));
     frames(2);
-    EXPECT_EQ(e().scenes().index(), 0);
+    EXPECT_EQ(e().scenes().index(), scenes::kMenu);
 }
 
 }  // namespace
