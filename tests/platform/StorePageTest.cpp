@@ -1,9 +1,12 @@
 // The store page opener takes web addresses only, and records every ask.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 
 #include <unistd.h>
 
@@ -47,6 +50,37 @@ TEST(StorePage, EveryAskIsRecordedAndARefusedOneWarns) {
               (std::vector<std::string>{"https://example.org", "ftp://example.org"}));
     ASSERT_EQ(log.warnings().size(), 1u);
     EXPECT_NE(log.warnings()[0].find("ftp://example.org"), std::string::npos);
+}
+
+// A stand-in opener first on PATH writes down the argument it was given.
+TEST(StorePage, TheSystemOpenerIsHandedTheAddressAsItsOneArgument) {
+    Log log;
+    log.setQuietWarnings(true);
+    StorePage page(log);
+    const std::string address = "https://example.org/app?id=1&x=$(touch%20gotcha)";
+    page.setAddress(address);
+    page.useSystemOpener();
+    const auto bin =
+        std::filesystem::temp_directory_path() / ("laneshift-opener-" + std::to_string(getpid()));
+    std::filesystem::create_directories(bin);
+    const auto got = bin / "got";
+    {
+        std::ofstream script(bin / "xdg-open");
+        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << got.string() << ".tmp\"\nmv \""
+               << got.string() << ".tmp\" \"" << got.string() << "\"\n";
+    }
+    std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
+    const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    page.open();
+    setenv("PATH", path.c_str(), 1);
+    for (int i = 0; i < 500 && !std::filesystem::exists(got); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in(got);
+    std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::filesystem::remove_all(bin);
+    EXPECT_EQ(seen, "1|" + address);
+    EXPECT_TRUE(log.warnings().empty());
 }
 
 TEST(StorePage, AMissingOpenerIsOneWarningNamingIt) {
