@@ -23,7 +23,7 @@ public:
     void readFields(Component& component, const ComponentDesc& desc) {
         const ClassInfo& info = component.info();
         for (const auto& [key, value] : desc.fields.items()) {
-            place_ = {desc.place.file, desc.place.jsonPath + "/" + key};
+            place_ = desc.fieldPlace(key);
             info.field(key)->read(component, value, *this);
         }
         built_.push_back({&component, desc.place});
@@ -148,7 +148,7 @@ void loadRender(Scene& scene, const SceneDesc& desc) {
 
 std::optional<MethodBinding> bindPointerRelease(Scene& scene, const SceneDesc& desc) {
     if (desc.pointerRelease.is_null()) return std::nullopt;
-    const SourcePlace place{desc.file, "/pointerRelease"};
+    const SourcePlace& place = desc.pointerReleasePlace;
     const Json& binding = desc.pointerRelease;
     if (!binding["object"].is_string() || !binding["method"].is_string())
         throw SceneError(place, "{\"object\": path, \"method\": name}");

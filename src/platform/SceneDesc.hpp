@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,14 @@ struct ComponentDesc {
     std::string type;
     Json fields;  // the node without "type"
     SourcePlace place;
+    std::map<std::string, SourcePlace> setPlaces;  // fields an include's "set" overrode, and where
+
+    // Where the value of `field` was written.
+    SourcePlace fieldPlace(const std::string& field) const {
+        const auto set = setPlaces.find(field);
+        return set != setPlaces.end() ? set->second
+                                      : SourcePlace{place.file, place.jsonPath + "/" + field};
+    }
 };
 
 // One object node of a scene file, parsed and checked; the blueprint that copies are built from.
@@ -59,6 +68,7 @@ struct SceneDesc {
     std::string name;
     std::vector<ObjectDesc> objects;
     Json pointerRelease;                // {"object": path, "method": name} or null
+    SourcePlace pointerReleasePlace;    // the file (the scene's or a piece's) that declared it
     Json extra;                         // the root's other sections
     std::vector<SectionDesc> sections;  // in the order the files were read, the scene file first
 };

@@ -40,7 +40,14 @@ SceneLoader::~SceneLoader() {
     if (async_) async_->result.wait();
 }
 
+void SceneLoader::putText(int index, std::string text, std::string name) {
+    texts_[index] = {std::move(text), std::move(name)};
+}
+
 std::shared_ptr<const SceneDesc> SceneLoader::parse(int index) const {
+    if (auto text = texts_.find(index); text != texts_.end())
+        return std::make_shared<const SceneDesc>(
+            parser_.parseText(text->second.text, text->second.name));
     auto it = catalogue_.files.find(index);
     if (it == catalogue_.files.end())
         throw SceneError({"catalogue", ""}, "a scene at build index " + std::to_string(index));

@@ -39,7 +39,12 @@ public:
     // Every index loaded, in order, the first scene included.
     const std::vector<int>& history() const { return history_; }
     const Catalogue& catalogue() const { return catalogue_; }
-    bool has(int index) const { return catalogue_.files.count(index) != 0; }
+    bool has(int index) const {
+        return catalogue_.files.count(index) != 0 || texts_.count(index) != 0;
+    }
+    // Puts scene text under `index` in place of a file, so that tests need none: every load of
+    // `index` parses it (`name` is its file name in messages; includes resolve as for files).
+    void putText(int index, std::string text, std::string name = "test.json");
 
     // Loads the first scene now (creation steps run; it starts at the next frame). Throws
     // SceneError for a missing or broken file.
@@ -62,6 +67,11 @@ private:
     Engine& engine_;
     Catalogue catalogue_;
     SceneParser parser_;
+    struct Text {
+        std::string text;
+        std::string name;
+    };
+    std::map<int, Text> texts_;
     int index_ = -1;
     std::vector<int> history_;
     std::optional<int> pending_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/ClassInfo.hpp"
@@ -42,10 +43,79 @@ std::string readString(const Json& node, const SourcePlace& place) {
     return node.get<std::string>();
 }
 
-// Takes the sections a file's root declares for the scene as a whole.
-void takeSections(const Json& root, const SourcePlace& place, std::vector<SectionDesc>& out) {
+// Takes the sections a file's root declares for the scene as a whole; the render settings
+// belong to the scene file alone.
+void takeSections(const Json& root, const SourcePlace& place, bool piece, SceneDesc& scene) {
+    if (piece && root.contains("render"))
+        throw SceneError(at(place, "render"),
+                         "the render settings in the scene file, not in a piece");
     for (const char* key : {"materials", "render"})
-        if (root.contains(key)) out.push_back({key, root[key], at(place, key)});
+        if (root.contains(key)) scene.sections.push_back({key, root[key], at(place, key)});
+}
+
+// Takes the pointer-release binding of the scene file or of one piece it includes.
+void takeBindings(const Json& root, const SourcePlace& place, SceneDesc& scene) {
+    if (!root.contains("pointerRelease")) return;
+    const Json& value = root["pointerRelease"];
+    const SourcePlace here = at(place, "pointerRelease");
+    if (!value.is_object() || !value.contains("object") || !value.contains("method"))
+        throw SceneError(here, "{\"object\": path, \"method\": name}");
+    if (!scene.pointerRelease.is_null())
+        throw SceneError(here, "one pointer release binding, but there is one in " +
+                                   scene.pointerReleasePlace.describe());
+    scene.pointerRelease = value;
+    scene.pointerReleasePlace = here;
+}
+
+// A JSON path segment for a key that may hold '/' or '~'.
+std::string escapeKey(const std::string& key) {
+    std::string out;
+    for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
+    return out;
+}
+
+ObjectDesc* findObject(std::vector<ObjectDesc>& objects, const std::string& path) {
+    for (ObjectDesc& object : objects) {
+        if (object.path == path) return &object;
+        if (path.starts_with(object.path + "/"))
+            if (ObjectDesc* inner = findObject(object.children, path)) return inner;
+    }
+    return nullptr;
+}
+
+// Overrides one field of the included objects: "Object/Path/Component.field": value, the
+// path a scene path like every other.
+void applySet(std::vector<ObjectDesc>& objects, const std::string& key, const Json& value,
+              const SourcePlace& here) {
+    const auto slash = key.rfind('/');
+    const auto dot = key.find('.', slash == std::string::npos ? 0 : slash);
+    if (slash == std::string::npos || dot == std::string::npos)
+        throw SceneError(here, "a key \"Object/Path/Component.field\", not \"" + key + "\"");
+    const std::string objectPath = key.substr(0, slash);
+    const std::string type = key.substr(slash + 1, dot - slash - 1);
+    const std::string fieldName = key.substr(dot + 1);
+    ObjectDesc* object = findObject(objects, objectPath);
+    if (!object)
+        throw SceneError(
+            here, "an object of the included file, but there is none at \"" + objectPath + "\"");
+    auto match = [&](const ComponentDesc& c) { return c.type == type; };
+    const auto found = std::find_if(object->components.begin(), object->components.end(), match);
+    if (found == object->components.end() ||
+        std::find_if(found + 1, object->components.end(), match) != object->components.end())
+        throw SceneError(here, "one " + type + " on " + objectPath);
+    const FieldInfo* field = ClassRegistry::instance().find(type)->field(fieldName);
+    if (!field || field->runtime)
+        throw SceneError(here, "a field of " + type + ", not \"" + fieldName + "\"");
+    found->fields[fieldName] = value;
+    found->setPlaces[fieldName] = here;
+}
+
+// Overrides fields of the objects an include brought in, from its "set".
+void applySets(const Json& sets, const SourcePlace& place, std::vector<ObjectDesc>& objects) {
+    if (!sets.is_object())
+        throw SceneError(place, "an object of \"Object/Path/Component.field\": value");
+    for (const auto& [key, value] : sets.items())
+        applySet(objects, key, value, {place.file, place.jsonPath + "/" + escapeKey(key)});
 }
 
 }  // namespace
@@ -53,7 +123,7 @@ void takeSections(const Json& root, const SourcePlace& place, std::vector<Sectio
 struct SceneParser::Context {
     std::vector<std::filesystem::path> includeStack;
     std::vector<std::filesystem::path> piecesRead;  // their sections are taken once
-    std::vector<SectionDesc>* sections;
+    SceneDesc* scene;
 };
 
 Json parseJsonText(const std::string& text, const SourcePlace& place) {
@@ -111,19 +181,14 @@ SceneDesc SceneParser::parseText(const std::string& text, const std::string& nam
     SceneDesc scene;
     scene.file = name;
     scene.name = root.value("name", name);
-    for (const auto& [key, value] : root.items()) {
-        if (key == "objects" || key == "name" || key == "materials" || key == "render") continue;
-        if (key == "pointerRelease") {
-            if (!value.is_object() || !value.contains("object") || !value.contains("method"))
-                throw SceneError(at(place, key), "{\"object\": path, \"method\": name}");
-            scene.pointerRelease = value;
-        } else {
+    for (const auto& [key, value] : root.items())
+        if (key != "objects" && key != "name" && key != "materials" && key != "render" &&
+            key != "pointerRelease")
             scene.extra[key] = value;
-        }
-    }
     if (!root.contains("objects")) throw SceneError(place, "a list \"objects\"");
-    takeSections(root, place, scene.sections);
-    Context context{{}, {}, &scene.sections};
+    takeSections(root, place, false, scene);
+    takeBindings(root, place, scene);
+    Context context{{}, {}, &scene};
     parseObjects(root["objects"], at(place, "objects"), "", scene.objects, context);
     return scene;
 }
@@ -139,6 +204,10 @@ void SceneParser::parseObjects(const Json& list, const SourcePlace& place,
             out.push_back(parseObject(node, here, parentPath, context));
             continue;
         }
+        for (const auto& [key, value] : node.items())
+            if (key != "include" && key != "set")
+                throw SceneError(at(here, key),
+                                 "a key of an include (include, set), not \"" + key + "\"");
         const auto path = resolve(readString(node["include"], at(here, "include")), here);
         if (std::find(context.includeStack.begin(), context.includeStack.end(), path) !=
             context.includeStack.end())
@@ -151,11 +220,15 @@ void SceneParser::parseObjects(const Json& list, const SourcePlace& place,
         auto& read = context.piecesRead;
         if (std::find(read.begin(), read.end(), path) == read.end()) {
             read.push_back(path);
-            takeSections(included, top, *context.sections);
+            takeSections(included, top, true, *context.scene);
+            takeBindings(included, top, *context.scene);
         }
         context.includeStack.push_back(path);
-        parseObjects(included["objects"], at(top, "objects"), parentPath, out, context);
+        std::vector<ObjectDesc> objects;
+        parseObjects(included["objects"], at(top, "objects"), parentPath, objects, context);
         context.includeStack.pop_back();
+        if (node.contains("set")) applySets(node["set"], at(here, "set"), objects);
+        std::move(objects.begin(), objects.end(), std::back_inserter(out));
     }
 }
 

@@ -27,8 +27,11 @@ public:
     Holder* peer = nullptr;
     std::vector<Object*> list;
     static int carried;
+    std::vector<std::string> calls;
     FIELDS(Holder, count, speed, target, peer, list)
     OPTIONAL_FIELDS(peer, list)
+    METHODS(Holder, poke)
+    void poke() { calls.push_back("poke"); }
 };
 int Holder::carried = 0;
 STATICS(Holder, carried)
@@ -114,7 +117,32 @@ TEST_F(SceneFiles, EveryMistakeNamesTheFileThePathAndWhatWasExpected) {
          "scene s.json /pointerRelease: a component of A with the method \"move\""},
         {"{\"objects\": [\n  {\"name\": \"A\",,}]}",
          "scene s.json /: malformed JSON at line 2, column 16"},
+        {R"({"objects": [{"include": "kit.json", "set": {"Kit/Holder.count": 2}, "sett": {}}]})",
+         "scene s.json /objects/0/sett: a key of an include (include, set), not \"sett\""},
+        {R"({"objects": [{"include": "kit.json", "set": {"Kit/Holder": 2}}]})",
+         "scene s.json /objects/0/set/Kit~1Holder: a key \"Object/Path/Component.field\""},
+        {R"({"objects": [{"include": "kit.json", "set": {"Kit/Arm/Holder.count": 2}}]})",
+         "scene s.json /objects/0/set/Kit~1Arm~1Holder.count: an object of the included file, "
+         "but there is none at \"Kit/Arm\""},
+        {R"({"objects": [{"include": "kit.json", "set": {"Kit/Hand/Light.intensity": 2}}]})",
+         "scene s.json /objects/0/set/Kit~1Hand~1Light.intensity: one Light on Kit/Hand"},
+        {R"({"objects": [{"include": "kit.json", "set": {"Kit/Holder.cuont": 2}}]})",
+         "scene s.json /objects/0/set/Kit~1Holder.cuont: a field of Holder, not \"cuont\""},
+        {R"({"objects": [{"include": "kit.json", "set": {"Kit/Holder.count": 2.5}}]})",
+         "scene s.json /objects/0/set/Kit~1Holder.count: expected a 32-bit integer"},
+        {R"({"objects": [{"include": "kit.json", "set": {"Kit/Holder.target": "Kit/Nope"}}]})",
+         "scene s.json /objects/0/set/Kit~1Holder.target: a reference to Kit/Nope: no object"},
+        {R"({"pointerRelease": {"object": "Kit", "method": "poke"},
+            "objects": [{"include": "kit.json"}]})",
+         "scene kit.json /pointerRelease: one pointer release binding, but there is one in "
+         "s.json /pointerRelease"},
+        {R"({"objects": [{"include": "lit.json"}]})",
+         "scene lit.json /render: the render settings in the scene file, not in a piece"},
     };
+    write("kit.json", R"({"pointerRelease": {"object": "Kit", "method": "poke"},
+        "objects": [{"name": "Kit", "components": [{"type": "Holder", "target": null}],
+                     "children": [{"name": "Hand"}]}]})");
+    write("lit.json", R"({"render": {}, "objects": []})");
     write("loop.json", R"({"objects": [{"include": "loop.json"}]})");
     write(
         "piece.json",
@@ -140,6 +168,35 @@ TEST_F(SceneFiles, IncludesInsertTheirObjectsWhereTheyStand) {
     EXPECT_EQ(ui->childCount(), 3u);
     EXPECT_EQ(ui->child(2)->name(), "Record");
     EXPECT_EQ(scene->find("Cube")->get<Holder>()->target, scene->find("UI/Record"));
+}
+
+TEST_F(SceneFiles, AKitsSetOverridesFieldsOfItsObjectsAndItCarriesTheBindings) {
+    write("kit.json", R"({"pointerRelease": {"object": "UI/Kit", "method": "poke"},
+        "objects": [{"name": "Kit", "components": [
+                       {"type": "Holder", "target": null, "count": 1, "speed": 3}]},
+                    {"include": "hud.json"}]})");
+    write("hud.json", R"({"objects": [{"name": "Score"}]})");
+    write("s.json", R"({"objects": [
+        {"name": "Map"},
+        {"name": "UI", "children": [{"include": "kit.json",
+            "set": {"UI/Kit/Holder.count": 7, "UI/Kit/Holder.target": "Map",
+                    "UI/Kit/Holder.list": ["UI/Score"]}}]}]})");
+    Engine engine;
+    SceneParser parser({dir / "scenes"});
+    engine.setScene(
+        SceneBuilder::build(engine, std::make_shared<SceneDesc>(parser.parseFile("s.json"))));
+    Scene& scene = engine.scene();
+    const Holder* holder = scene.find("UI/Kit")->get<Holder>();
+    EXPECT_EQ(holder->count, 7);
+    EXPECT_EQ(holder->speed, 3) << "a field the set leaves out keeps the kit's value";
+    EXPECT_EQ(holder->target, scene.find("Map"));
+    EXPECT_EQ(holder->list, std::vector<Object*>{scene.find("UI/Score")});
+    engine.frame(1.0 / 60);
+    engine.input().pointerDown({10, 10});
+    engine.frame(1.0 / 60);
+    engine.input().pointerUp({10, 10});
+    engine.frame(1.0 / 60);
+    EXPECT_EQ(holder->calls, std::vector<std::string>{"poke"}) << "the kit's pointer release";
 }
 
 class SceneLoads : public SceneFiles {
