@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/HeadlessRun.hpp"
+#include "app/StartUp.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
@@ -48,7 +49,7 @@ void survivalOver20Seeds(benchmark::State& state) {
         std::vector<double> survived;
         for (std::uint32_t seed = 0; seed < 20; ++seed) {
             const HeadlessOptions options = botRun(600, seed);
-            HeadlessRun run(options);
+            HeadlessRun run(options, readSettings(""));
             double at = 600;
             run.setAfterFrame([&](Engine& engine) {
                 if (!crashed(engine)) return;
@@ -70,7 +71,7 @@ BENCHMARK(survivalOver20Seeds)->Iterations(1)->Unit(benchmark::kSecond);
 void tenMinutesOfBotPlay(benchmark::State& state) {
     for (auto _ : state) {
         const HeadlessOptions options = botRun(600, 0);
-        HeadlessRun run(options);
+        HeadlessRun run(options, readSettings(""));
         using Clock = std::chrono::steady_clock;
         std::vector<double> minutes;
         Clock::time_point began = Clock::now();

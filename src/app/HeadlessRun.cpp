@@ -2,51 +2,21 @@
 
 #include <cstdio>
 
-#include "app/AppError.hpp"
-#include "app/DataFolder.hpp"
 #include "app/ReportWriter.hpp"
+#include "app/StartUp.hpp"
 #include "platform/ScriptedAds.hpp"
 
 namespace laneshift {
 
-namespace {
-
-Catalogue readCatalogue(const std::string& file) {
-    try {
-        // Absolute, so that its folder is never empty.
-        return Catalogue::read(file.empty() ? catalogueFile() : std::filesystem::absolute(file));
-    } catch (const SceneError& error) {
-        throw AppError(error.what());
-    }
-}
-
-std::string indices(const Catalogue& catalogue) {
-    std::string out;
-    for (const auto& [index, file] : catalogue.files)
-        out += (out.empty() ? "" : ", ") + std::to_string(index);
-    return out;
-}
-
-}  // namespace
-
-HeadlessRun::HeadlessRun(const HeadlessOptions& options)
-    : options_(options),
-      catalogue_(readCatalogue(options.catalogue)),
-      snapshotFrames_(options.reportAt.begin(), options.reportAt.end()) {
-    if (!catalogue_.files.count(options.scene))
-        throw AppError("scene index " + std::to_string(options.scene) +
-                       " is not in the catalogue (it has " + indices(catalogue_) + ")");
+HeadlessRun::HeadlessRun(const HeadlessOptions& options, const Settings& settings)
+    : options_(options), snapshotFrames_(options.reportAt.begin(), options.reportAt.end()) {
+    setUpGame(engine_, options, settings, RunClock::Simulated);
     if (!options.input.empty()) script_ = InputScript::read(options.input);
     if (!options.record.empty()) recorder_.emplace(options.record);
     setUpEngine();
 }
 
 void HeadlessRun::setUpEngine() {
-    engine_.log().setEcho(options_.verbose);
-    if (!options_.prefs.empty())
-        engine_.usePreferences(openSqlitePreferences(options_.prefs, engine_.log()));
-    engine_.random().seed(options_.seed);
-    engine_.useCatalogue(catalogue_, dataFolder() / "assets");
     engine_.scenes().setDeterministic(true);
     engine_.ads().useBackend(std::make_unique<ScriptedAds>(
         engine_.ads(), AdScript::forMode(adsModeNamed(options_.ads).value_or(AdsMode::None))));
@@ -75,11 +45,7 @@ void HeadlessRun::play() {
 
 void HeadlessRun::start() {
     for (const auto& [key, value] : options_.sets) engine_.prefs().setInt(key, value);
-    try {
-        engine_.scenes().start(options_.scene);
-    } catch (const SceneError& error) {
-        throw AppError(error.what());
-    }
+    startFirstScene(engine_, options_.scene);
 }
 
 void HeadlessRun::feed() {

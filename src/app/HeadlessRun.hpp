@@ -11,6 +11,7 @@
 #include "app/InputRecorder.hpp"
 #include "app/InputScript.hpp"
 #include "platform/Engine.hpp"
+#include "platform/Settings.hpp"
 
 namespace laneshift {
 
@@ -19,7 +20,7 @@ namespace laneshift {
 class HeadlessRun {
 public:
     // Reads every file the run needs and sets the engine up; throws AppError.
-    explicit HeadlessRun(const HeadlessOptions& options);
+    HeadlessRun(const HeadlessOptions& options, const Settings& settings);
 
     // Creates the first scene and plays the frames; throws AppError when the first scene is
     // missing or broken. The report, when asked for, goes to stdout.
@@ -42,7 +43,6 @@ private:
     const HeadlessOptions& options_;
     InputScript script_;
     std::optional<InputRecorder> recorder_;
-    Catalogue catalogue_;
     Engine engine_;
     EventApplier applier_{engine_};
     Bot bot_;

@@ -10,14 +10,14 @@
 
 namespace laneshift {
 
-ScreenshotRun::ScreenshotRun(const Options& options, std::string fontPath)
-    : options_(options), fontPath_(std::move(fontPath)) {}
+ScreenshotRun::ScreenshotRun(const Options& options, const Settings& settings)
+    : options_(options), settings_(settings) {}
 
 void ScreenshotRun::play() {
-    HeadlessRun run(options_.headless);
+    HeadlessRun run(options_.headless, settings_);
     // The context first: a machine that cannot draw fails before the frames are played.
     EglContext context;
-    Renderer renderer(fontPath_, run.engine().log());
+    Renderer renderer(settings_.text("fontPath"), run.engine().log());
     run.setAfterFrame([&](Engine& engine) { renderer.afterFrame(engine); });
     run.play();
     const ScreenshotOptions& shot = options_.screenshot;

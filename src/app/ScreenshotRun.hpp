@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.hpp"
+#include "platform/Settings.hpp"
 
 namespace laneshift {
 
@@ -12,14 +13,14 @@ namespace laneshift {
 // written as a PNG.
 class ScreenshotRun {
 public:
-    ScreenshotRun(const Options& options, std::string fontPath);
+    ScreenshotRun(const Options& options, const Settings& settings);
 
     // Plays the frames and writes the file; throws AppError.
     void play();
 
 private:
     const Options& options_;
-    std::string fontPath_;
+    const Settings& settings_;
 };
 
 // Writes RGBA pixels, top row first, as a PNG; throws AppError when the file cannot be written.

@@ -13,6 +13,7 @@
 #include "app/FrameClock.hpp"
 #include "app/Renderer.hpp"
 #include "app/SdlInput.hpp"
+#include "app/StartUp.hpp"
 #include "platform/DemoAds.hpp"
 #include "platform/Settings.hpp"
 
@@ -70,14 +71,6 @@ private:
     double elapsed_ = 0, work_ = 0, fps_ = 0, workMs_ = 0;
     int frames_ = 0;
 };
-
-Catalogue readCatalogue(const std::string& file) {
-    try {
-        return Catalogue::read(file.empty() ? catalogueFile() : std::filesystem::absolute(file));
-    } catch (const SceneError& error) {
-        throw AppError(error.what());
-    }
-}
 
 glm::ivec2 drawableSize(SDL_Window* window) {
     glm::ivec2 size;
@@ -160,23 +153,9 @@ void WindowRun::openLogFile() {
 }
 
 void WindowRun::setUpEngine(const Settings& settings) {
-    const HeadlessOptions& o = options_.headless;
     openLogFile();
-    Catalogue catalogue = readCatalogue(o.catalogue);
-    if (!catalogue.files.count(o.scene))
-        throw AppError("scene index " + std::to_string(o.scene) + " is not in the catalogue");
-    std::string prefs = o.prefs.empty() ? settings.text("prefsPath") : o.prefs;
-    if (prefs.empty()) prefs = defaultPreferencesPath();
-    engine_.usePreferences(openSqlitePreferences(prefs, engine_.log()));
-    // A seed from the clock, said so that a run can be replayed.
-    const auto seed =
-        static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
-    engine_.random().seed(seed);
-    engine_.log().warn("random", "seed " + std::to_string(seed));
-    engine_.useCatalogue(std::move(catalogue), dataFolder() / "assets");
-    engine_.storePage().setAddress(settings.text("storePageUrl"));
+    setUpGame(engine_, options_.headless, settings, RunClock::Window);
     engine_.storePage().useSystemOpener();
-    engine_.ads().setIdentifiers(AdIdentifiers::from(settings));
     auto ads = std::make_unique<DemoAds>(engine_.ads(), DemoAdSettings::from(settings));
     ads_ = ads.get();
     engine_.ads().useBackend(std::move(ads));
@@ -190,11 +169,7 @@ void WindowRun::play() {
     FrameClock clock(machine);
     FrameMeter meter;
     bool overlay = false;
-    try {
-        engine_.scenes().start(options_.headless.scene);
-    } catch (const SceneError& error) {
-        throw AppError(error.what());
-    }
+    startFirstScene(engine_, options_.headless.scene);
     while (!engine_.finished()) {
         const double seconds = clock.next(engine_.time().targetFrameRate());
         const double workStart = machine.now();

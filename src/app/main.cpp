@@ -1,30 +1,19 @@
 // The laneshift executable: the command line picks the mode.
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 
 #include "app/AppError.hpp"
 #include "app/CommandLine.hpp"
-#include "app/DataFolder.hpp"
 #include "app/HeadlessRun.hpp"
 #include "app/SceneCheck.hpp"
 #include "app/SceneList.hpp"
 #include "app/ScreenshotRun.hpp"
+#include "app/StartUp.hpp"
 #include "app/WindowRun.hpp"
-#include "platform/Settings.hpp"
 
 namespace {
 
 using namespace laneshift;
-
-// The defaults, then the user's file, then --settings; a mistake in any of them ends the start.
-Settings readSettings(const Options& options) {
-    Settings settings = Settings::read(dataFolder() / "settings.json");
-    if (const auto user = Settings::userFile(); std::filesystem::exists(user))
-        settings.overlay(user);
-    if (!options.settings.empty()) settings.overlay(options.settings);
-    return settings;
-}
 
 int run(const Options& options) {
     switch (options.mode) {
@@ -33,19 +22,14 @@ int run(const Options& options) {
             return 0;
         case Mode::CheckScenes:
             return checkScenes(options.checkFiles);
-        case Mode::Headless: {
-            const Settings settings = readSettings(options);
-            HeadlessRun headless(options.headless);
-            headless.engine().ads().setIdentifiers(AdIdentifiers::from(settings));
-            headless.engine().storePage().setAddress(settings.text("storePageUrl"));
-            headless.play();
+        case Mode::Headless:
+            HeadlessRun(options.headless, readSettings(options.settings)).play();
             return 0;
-        }
         case Mode::Screenshot:
-            ScreenshotRun(options, readSettings(options).text("fontPath")).play();
+            ScreenshotRun(options, readSettings(options.settings)).play();
             return 0;
         case Mode::Window:
-            WindowRun(options, readSettings(options)).play();
+            WindowRun(options, readSettings(options.settings)).play();
             return 0;
     }
     return 1;
