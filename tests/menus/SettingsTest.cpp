@@ -9,6 +9,7 @@
 #include "menus/AudioController.hpp"
 #include "menus/ManagerAudio.hpp"
 #include "menus/MenuScene.hpp"
+#include "platform/SceneDesc.hpp"
 #include "platform/SoundSource.hpp"
 
 namespace laneshift {
@@ -115,18 +116,24 @@ TEST_F(SettingsTest, TheBackButtonLeavesBehindTheLoadingPanel) {
     EXPECT_EQ(e().scenes().index(), scenes::kMenu);
 }
 
-// Every sound source a screen or map holds outside its templates is on its switch, so muting
+// Every sound source a screen or map places is on its switch, so muting
 // silences also the sounds that play with no test of "muted" (the menu's reward, the erase).
 TEST_F(SettingsTest, MutingSilencesEverySoundSourceOfEveryScreenFromItsFirstFrame) {
-    for (int index : {scenes::kMenu, scenes::kShop, scenes::kSettings}) {
+    const auto catalogue = Catalogue::read(LANESHIFT_SOURCE_DIR "/scenes/catalogue.json");
+    for (const auto& [index, file] : catalogue.files) {
         launch({{"muted", 1}, {"studied", 1}}, index);
+        const auto sources = e().scene().findAll<SoundSource>();
+        if (sources.empty()) continue;
         const auto switches = e().scene().findAll<AudioController>();
-        ASSERT_EQ(switches.size(), 1u) << "scene " << index;
+        ASSERT_EQ(switches.size(), 1u) << file;
         const auto& listed = switches.front()->audioSourceHold;
-        for (SoundSource* source : e().scene().findAll<SoundSource>()) {
+        for (SoundSource* source : sources) {
+            // Spawned copies test "muted" where they play.
+            const ObjectDesc* blueprint = source->object().blueprint();
+            if (blueprint && blueprint->path != source->object().path()) continue;
             EXPECT_NE(std::find(listed.begin(), listed.end(), &source->object()), listed.end())
-                << "scene " << index << ": " << source->object().path() << " is not listed";
-            EXPECT_FALSE(source->enabled) << "scene " << index << ": " << source->object().path();
+                << file << ": " << source->object().path() << " is not listed";
+            EXPECT_FALSE(source->enabled) << file << ": " << source->object().path();
         }
     }
 }

@@ -172,6 +172,17 @@ TEST_F(ShopTest, TheShowcaseWearsTheChosenSkinAndTurnsADegreeAFrame) {
     EXPECT_NEAR(std::abs(axis.y), 1, 1e-4) << "about its own vertical axis";
 }
 
+TEST_F(ShopTest, TheRunsCubeWearsTheChosenSkinOnItsLookAlone) {
+    launch({{"cube3", 1}, {"current", 3}, {"studied", 1}}, scenes::kBase);
+    frames(60);
+    Object& cube = *find("Player");
+    Object& look = *find("Player/Look");
+    EXPECT_EQ(look.get<MeshRenderer>()->material->name(), "Skin3");
+    EXPECT_NEAR(glm::degrees(glm::angle(look.localRotation())), 61, 0.01);
+    EXPECT_EQ(cube.rotation(), Quat(1, 0, 0, 0)) << "the collider, lanes and camera never turn";
+    EXPECT_EQ(find("Main Camera")->rotation(), eulerDegrees({20, 0, 0}));
+}
+
 TEST_F(ShopTest, TheBackButtonLeavesBehindTheLoadingPanel) {
     launch({}, scenes::kShop);
     press("UI/TopBar/Back");
