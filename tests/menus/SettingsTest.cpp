@@ -108,12 +108,14 @@ TEST_F(SettingsTest, TheNoticeHidesOnePointThreeSecondsAfterTheFirstErase) {
     EXPECT_FALSE(shown("UI/Erased")) << "78 frames, 1.3 s, after the first erase";
 }
 
-TEST_F(SettingsTest, TheBackButtonLeavesBehindTheLoadingPanel) {
-    launch({}, scenes::kSettings);
-    press("UI/TopBar/Back");
-    EXPECT_TRUE(shown("UI/LoadingPanel"));
-    frames(2);
-    EXPECT_EQ(e().scenes().index(), scenes::kMenu);
+TEST_F(SettingsTest, TheShopAndTheSettingsLeaveForTheMenuBehindTheirLoadingPanels) {
+    for (int index : {scenes::kShop, scenes::kSettings}) {
+        launch({}, index);
+        press("UI/TopBar/Back");
+        EXPECT_TRUE(shown("UI/LoadingPanel")) << "scene " << index;
+        frames(2);
+        EXPECT_EQ(e().scenes().index(), scenes::kMenu) << "scene " << index;
+    }
 }
 
 // Every sound source a screen or map places is on its switch, so muting

@@ -183,13 +183,5 @@ TEST_F(ShopTest, TheRunsCubeWearsTheChosenSkinOnItsLookAlone) {
     EXPECT_EQ(find("Main Camera")->rotation(), eulerDegrees({20, 0, 0}));
 }
 
-TEST_F(ShopTest, TheBackButtonLeavesBehindTheLoadingPanel) {
-    launch({}, scenes::kShop);
-    press("UI/TopBar/Back");
-    EXPECT_TRUE(shown("UI/LoadingPanel"));
-    frames(2);
-    EXPECT_EQ(e().scenes().index(), scenes::kMenu);
-}
-
 }  // namespace
 }  // namespace laneshift
