@@ -37,19 +37,6 @@ Bot::Box worldBox(const Object& object, const BoxCollider& collider) {
     return {centre - extent, centre + extent};
 }
 
-// Reads a behaviour's field through its class table, as the report does, so the bot needs no
-// behaviour's type.
-class FieldProbe final : public FieldWriter {
-public:
-    Json object(const Object*) override { return nullptr; }
-};
-
-Json field(const Component& component, std::string_view name) {
-    const FieldInfo* info = component.info().field(name);
-    FieldProbe probe;
-    return info ? info->write(component, probe) : Json();
-}
-
 const Component* controllerOf(const Object& cube) {
     for (const auto& component : cube.components())
         if (component->info().name == "MovePlayer") return component.get();
@@ -135,17 +122,19 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     if (waitFrames_ > 0) --waitFrames_;
     if (!settled || waitFrames_ > 0) return Move::None;
 
-    const int here = field(controller, "dx").get<int>() + 1;
-    const float width = field(controller, "lenCube").get<float>();
-    const bool canJump = field(controller, "jump").get<bool>();
+    const auto* lane = fieldOf<std::int32_t>(controller, "dx");
+    const auto* width = fieldOf<float>(controller, "lenCube");
+    const auto* canJump = fieldOf<bool>(controller, "jump");
+    if (!lane || !width || !canJump) return Move::None;
+    const int here = *lane + 1;
     if (here < 0 || here > 2) return Move::None;
     const auto* collider = cube.get<BoxCollider>();
     const Box self = collider ? worldBox(cube, *collider) : Box{cube.position(), cube.position()};
     readObstacles(engine, cube);
     std::array<Lane, 3> lanes;
-    for (int i = 0; i < 3; ++i) lanes[i] = ahead(self, x + static_cast<float>(i - here) * width);
+    for (int i = 0; i < 3; ++i) lanes[i] = ahead(self, x + static_cast<float>(i - here) * *width);
     if (lanes[here].clear()) return Move::None;
-    return dodgeOrPass(lanes, here, canJump);
+    return dodgeOrPass(lanes, here, *canJump);
 }
 
 void Bot::readObstacles(Engine& engine, const Object& cube) {

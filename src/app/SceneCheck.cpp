@@ -12,27 +12,10 @@ namespace laneshift {
 
 namespace {
 
-// The cube's controller zeroes the score counter at creation and its lifecycle then sets it to
-// the carried score, so on one object the controller must be listed first.
-void checkCreationOrder(const std::vector<ObjectDesc>& objects) {
-    for (const ObjectDesc& object : objects) {
-        bool lifecycleSeen = false;
-        for (const ComponentDesc& component : object.components) {
-            lifecycleSeen = lifecycleSeen || component.type == "Triggers";
-            if (component.type == "MovePlayer" && lifecycleSeen)
-                throw SceneError(component.place,
-                                 "MovePlayer listed before Triggers on one object, not after "
-                                 "(its creation step zeroes the counter that Triggers sets)");
-        }
-        checkCreationOrder(object.children);
-    }
-}
-
 // "ok", or what is wrong with the file.
 std::string check(const SceneParser& parser, const std::string& name) {
     try {
         auto desc = std::make_shared<const SceneDesc>(parser.parseFile(name));
-        checkCreationOrder(desc->objects);
         // A scratch engine per file: building runs no hook, and nothing leaks into the next.
         Engine scratch;
         SceneBuilder::build(scratch, desc);

@@ -1,8 +1,9 @@
 #include "platform/ClassInfo.hpp"
 
 #include <algorithm>
-#include <cassert>
 #include <cctype>
+
+#include "platform/Check.hpp"
 
 namespace laneshift {
 
@@ -57,7 +58,7 @@ void markFields(ClassInfo& info, std::string_view names, bool FieldInfo::*flag) 
     for (const std::string& name : splitNames(names)) {
         auto it = std::find_if(info.fields.begin(), info.fields.end(),
                                [&](const FieldInfo& f) { return f.name == name; });
-        assert(it != info.fields.end() && "flagged field is not in FIELDS");
+        LS_CHECK(it != info.fields.end(), "flagged field is not in FIELDS");
         if (it != info.fields.end()) (*it).*flag = true;
     }
 }

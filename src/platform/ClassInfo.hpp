@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/FieldCodec.hpp"
@@ -22,6 +23,8 @@ struct FieldInfo {
     bool runtime = false;      // measured or made at run time: reported, never read from scenes
     std::function<void(Component&, const Json&, FieldReader&)> read;
     std::function<Json(const Component&, FieldWriter&)> write;
+    const std::type_info* type = nullptr;  // the member's type, for typed reads
+    std::function<const void*(const Component&)> address;
 };
 
 // What a bound method takes: nothing, an integer or a boolean.
@@ -75,6 +78,10 @@ FieldInfo makeField(const char* name, T C::*member) {
     };
     field.write = [member](const Component& component, FieldWriter& writer) {
         return FieldCodec<T>::write(static_cast<const C&>(component).*member, writer);
+    };
+    field.type = &typeid(T);
+    field.address = [member](const Component& component) -> const void* {
+        return &(static_cast<const C&>(component).*member);
     };
     return field;
 }

@@ -1,7 +1,6 @@
 #include "platform/Component.hpp"
 
-#include <cassert>
-
+#include "platform/Check.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
 
@@ -24,7 +23,7 @@ void Component::callLater(std::string_view method, double seconds) {
     if (!found || found->arg != ArgKind::None) {
         engine().log().warn("call", info().name + " has no method \"" + std::string(method) +
                                         "\" without arguments to call later");
-        assert(false && "callLater names an unknown method");
+        LS_CHECK(false, "callLater names an unknown method");
         return;
     }
     engine().scheduler().callAt(handle_, *found, time().gameTime() + seconds);

@@ -68,7 +68,9 @@ public:
     // One line of the game's diagnostic log.
     void log(std::string line) const;
 
-    // Takes ownership of a routine started by calling a coroutine method of this component.
+    // Where a routine starts: calling a coroutine method of this component runs it to its first
+    // wait, and from then on it belongs to the component. Routine is [[nodiscard]], so a bare call
+    // warns and every start reads alike; the call itself needs nothing more.
     void start(Routine routine) { (void)routine; }
     // Ends every routine of this component and frees their frames.
     void stopAllRoutines();
@@ -108,5 +110,14 @@ private:
     bool queued_ = false;  // waiting to start or to rejoin the frame walk
     std::vector<Handle> routines_;
 };
+
+// The public field `name` of `component`, read by type without knowing its class; null when the
+// class lists no such field or the field holds another type.
+template <class T>
+const T* fieldOf(const Component& component, std::string_view name) {
+    const FieldInfo* field = component.info().field(name);
+    if (!field || *field->type != typeid(T)) return nullptr;
+    return static_cast<const T*>(field->address(component));
+}
 
 }  // namespace laneshift

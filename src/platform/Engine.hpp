@@ -76,7 +76,6 @@ public:
     void untrack(Handle handle) { components_.remove(handle); }
 
 private:
-    void startPending();
     void stepPhysics();
     void handleInput();
     void endFrame();

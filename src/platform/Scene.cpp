@@ -1,7 +1,6 @@
 #include "platform/Scene.hpp"
 
 #include <algorithm>
-#include <cassert>
 
 #include "platform/Animator.hpp"
 #include "platform/Button.hpp"

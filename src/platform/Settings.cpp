@@ -3,10 +3,11 @@
 #include <pwd.h>
 #include <unistd.h>
 
-#include <cassert>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include "platform/Check.hpp"
 
 namespace laneshift {
 
@@ -78,13 +79,13 @@ std::filesystem::path Settings::userFile() {
 
 std::string Settings::text(std::string_view name) const {
     const auto found = values_.find(name);
-    assert(found != values_.end() && found->is_string() && "not a text setting");
+    LS_CHECK(found != values_.end() && found->is_string(), "not a text setting");
     return found != values_.end() && found->is_string() ? found->get<std::string>() : "";
 }
 
 double Settings::number(std::string_view name) const {
     const auto found = values_.find(name);
-    assert(found != values_.end() && found->is_number() && "not a number setting");
+    LS_CHECK(found != values_.end() && found->is_number(), "not a number setting");
     return found != values_.end() && found->is_number() ? found->get<double>() : 0.0;
 }
 

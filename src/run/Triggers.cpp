@@ -43,6 +43,19 @@ void Triggers::onCreate() {
     firstSecondOfFall = true;
 }
 
+// The controller zeroes the score counter at creation and this sets it to the carried score.
+std::optional<FieldProblem> Triggers::onBuilt() {
+    bool after = false;
+    for (const auto& component : object().components()) {
+        after = after || component.get() == this;
+        if (after && dynamic_cast<const MovePlayer*>(component.get()))
+            return FieldProblem{"",
+                                "MovePlayer listed before Triggers on one object, not after "
+                                "(its creation step zeroes the counter that Triggers sets)"};
+    }
+    return std::nullopt;
+}
+
 void Triggers::onFrame() {
     refreshMoney();
     fallRule();

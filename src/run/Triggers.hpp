@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,8 @@ public:
     void onTriggerEnter(Object& other) override;
     // Leaving the run scene: the interstitial is destroyed and its handlers detached.
     void onDestroy() override;
+    // The cube's controller must be listed first on the object.
+    std::optional<FieldProblem> onBuilt() override;
 
     void pauseFunction();
     void resumeFunction();

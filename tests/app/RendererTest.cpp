@@ -55,6 +55,14 @@ json lookScene() {
       ]})");
 }
 
+// What a button under test calls: only the tint is looked at.
+class TintTarget : public Component {
+public:
+    FIELDS(TintTarget)
+    METHODS(TintTarget, open)
+    void open() {}
+};
+
 class RendererTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { context_ = std::make_unique<EglContext>(); }
@@ -268,7 +276,7 @@ TEST_F(RendererTest, ImageFillCoversItsShareOfTheRectangle) {
 TEST_F(RendererTest, ButtonsTintUnderThePointerAndWhilePressed) {
     json ui = uiScene({{"type", "Image"}, {"color", {0, 255, 0, 255}}});
     json& components = ui["objects"][1]["components"];
-    components.push_back({{"type", "SceneLink"}});
+    components.push_back({{"type", "TintTarget"}});
     components.push_back({{"type", "Button"}, {"target", "E"}, {"method", "open"}});
     auto& button = *load(ui).find("E")->get<Button>();
     test::runFrames(engine_, 1);

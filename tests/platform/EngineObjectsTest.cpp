@@ -171,6 +171,18 @@ int Counters::runs = 2;
 std::string Counters::key = "hi0";
 STATICS(Counters, runs, key)
 
+// The bot reads the cube's controller this way, by name and type, without its class.
+TEST_F(EngineObjects, AFieldIsReadByTypeOrNotAtAll) {
+    test::loadText(engine, R"({"objects": [
+        {"name": "Maker", "components": [{"type": "Spawner", "counter": 7}]}]})");
+    const Component& spawner = *engine.scene().find("Maker")->get<Spawner>();
+    ASSERT_NE(fieldOf<int>(spawner, "counter"), nullptr);
+    EXPECT_EQ(*fieldOf<int>(spawner, "counter"), 7);
+    EXPECT_EQ(fieldOf<bool>(spawner, "spawn"), &static_cast<const Spawner&>(spawner).spawn);
+    EXPECT_EQ(fieldOf<float>(spawner, "counter"), nullptr) << "another type";
+    EXPECT_EQ(fieldOf<int>(spawner, "count"), nullptr) << "no such field";
+}
+
 TEST(Statics, ANewEngineStartsFromTheProcessStartValues) {
     {
         Engine engine;

@@ -18,6 +18,7 @@
 #include "run/MovePlayer.hpp"
 #include "run/Triggers.hpp"
 #include "support/RunScene.hpp"
+#include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {
@@ -56,6 +57,46 @@ protected:
         }
     }
 };
+
+TEST(RunOrder, TheControllerMustBeListedBeforeTheLifecycle) {
+    const std::string player =
+        R"({"type": "MovePlayer", "score": null, "hi": null, "runParticle": null, "bg": null,
+            "fallParticle": null})";
+    const std::string triggers =
+        R"({"type": "Triggers", "pausePanel": null, "restartPanel": null, "bg": null,
+            "loadingPanel": null, "resumePanel": null, "money": [], "newRecord": null,
+            "x2Img": null, "x2Text": null, "lightGetOtemEffect": null, "redGetItemEffect": null,
+            "loading": null})";
+    struct Case {
+        std::string components;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"[" + player + ", " + triggers + "]", true},
+        {"[" + triggers + "]", true},
+        {"[" + triggers + ", " + player + "]", false},
+        {"[" + triggers + R"(, {"type": "Animator"}, )" + player + "]", false},
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        const std::string text = R"({"objects": [{"name": "Track", "children": [
+            {"name": "Player", "components": )" +
+                                 c.components + "}]}]}";
+        std::string error;
+        try {
+            test::loadText(engine, text, "cube.json");
+        } catch (const SceneError& e) {
+            error = e.what();
+        }
+        EXPECT_EQ(error.empty(), c.ok) << c.components;
+        if (!c.ok) {
+            EXPECT_NE(error.find("cube.json /objects/0/children/0/components/0: expected "
+                                 "MovePlayer listed before Triggers on one object, not after"),
+                      std::string::npos)
+                << error;
+        }
+    }
+}
 
 TEST_F(Run, SwipesAreJudgedInOrderWithStrictThresholds) {
     struct Case {

@@ -1,4 +1,4 @@
-#include "app/SceneLink.hpp"
+#include "menus/SceneLink.hpp"
 
 #include "platform/Engine.hpp"
 
