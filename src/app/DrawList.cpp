@@ -4,8 +4,8 @@
 #include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
 
-#include "app/MaterialValues.hpp"
 #include "platform/Camera.hpp"
+#include "platform/Material.hpp"
 #include "platform/Object.hpp"
 #include "platform/Scene.hpp"
 
@@ -13,13 +13,12 @@ namespace laneshift {
 
 namespace {
 
-// What a material gives each copy drawn with it; no material is plain white standard.
+// What a material gives each copy drawn with it; no material is the fallback shader's defaults.
 void materialValues(const Material* m, MeshInstance& instance) {
-    const bool lit = !m || m->shader() == "standard";
-    const float smoothness = numberOf(m, "smoothness", 0.5f);
-    instance.color = colorOf(m, "color", {1, 1, 1, 1});
-    instance.surface = {numberOf(m, "metallic", 0.0f), smoothness,
-                        std::exp2(10.0f * smoothness + 1.0f), lit ? 1.0f : 0.0f};
+    const MaterialValues& v = m ? m->values() : Shaders::fallback().defaults;
+    instance.color = v.color;
+    instance.surface = {v.metallic, v.smoothness, std::exp2(10.0f * v.smoothness + 1.0f),
+                        v.kind == ShaderKind::Lit ? 1.0f : 0.0f};
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "app/AdView.hpp"
 #include "app/GlslSources.hpp"
-#include "app/MaterialValues.hpp"
 #include "platform/Camera.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Light.hpp"
@@ -21,7 +20,7 @@ constexpr float kShadowDepth = 120.0f;
 const void* offset(std::size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
 bool isProceduralSky(const Material* material) {
-    return material && material->shader() == "sky/procedural";
+    return material && material->values().kind == ShaderKind::ProceduralSky;
 }
 
 GLuint makeShadowMap() {
@@ -200,13 +199,12 @@ void Renderer::shadowPass(const Sun& sun) {
 
 void Renderer::background(const RenderSettings& render, const Camera& camera) {
     const Material* sky = render.sky;
-    const Color plain =
-        sky && !isProceduralSky(sky) ? colorOf(sky, "color", camera.background) : camera.background;
+    const Color plain = sky && !isProceduralSky(sky) ? sky->values().color : camera.background;
     glClearColor(plain.r, plain.g, plain.b, 1);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    const Color tint = isProceduralSky(sky) ? colorOf(sky, "skyTint", plain) : plain;
-    const Color ground = isProceduralSky(sky) ? colorOf(sky, "groundColor", plain) : plain;
+    const Color tint = isProceduralSky(sky) ? sky->values().skyTint : plain;
+    const Color ground = isProceduralSky(sky) ? sky->values().groundColor : plain;
     // The surroundings light what the sun does not.
     ambientSky_ = Vec3(tint) * 0.6f + Vec3(0.08f);
     ambientGround_ = Vec3(ground) * 0.4f + Vec3(0.04f);
@@ -214,9 +212,10 @@ void Renderer::background(const RenderSettings& render, const Camera& camera) {
 
 // After the meshes, on the far plane: only the pixels nothing covers run the sky's shader.
 void Renderer::sky(const Material& material, const View& view, const Sun& sun) {
-    const Color tint = colorOf(&material, "skyTint", {0.5f, 0.5f, 0.5f, 1});
-    const float thickness = numberOf(&material, "atmosphereThickness", 1.0f);
-    const float sunSize = numberOf(&material, "sunSize", 0.04f);
+    const MaterialValues& values = material.values();
+    const Color tint = values.skyTint;
+    const float thickness = values.atmosphereThickness;
+    const float sunSize = values.sunSize;
     // A thicker atmosphere scatters more light into a paler, warmer horizon.
     const Vec3 haze =
         glm::mix(Vec3(tint), Vec3(1.0f, 0.92f, 0.82f), glm::clamp(0.3f * thickness, 0.0f, 1.0f));
@@ -227,10 +226,10 @@ void Renderer::sky(const Material& material, const View& view, const Sun& sun) {
     sky_.set("uInverseViewProjection", glm::inverse(view.viewProjection));
     sky_.set("uCameraPosition", view.position);
     sky_.set("uSkyTint", tint);
-    sky_.set("uGroundColor", colorOf(&material, "groundColor", {0.37f, 0.35f, 0.34f, 1}));
+    sky_.set("uGroundColor", values.groundColor);
     sky_.set("uHaze", haze);
     sky_.set("uSunDisc", Vec2(std::cos(sunSize * 2.0f), std::cos(sunSize)));
-    sky_.set("uExposure", numberOf(&material, "exposure", 1.3f));
+    sky_.set("uExposure", values.exposure);
     sky_.set("uSunDirection", sun.direction);
     sky_.set("uSunColor", sun.color);
     glBindVertexArray(emptyVao_);

@@ -69,8 +69,8 @@ void addEngineParts(const Object& object, Json& out) {
 Json material(const Material* material) {
     if (!material) return nullptr;
     Json properties = Json::object();
-    for (const auto& [name, color] : material->colors) properties[name] = floats(color);
-    for (const auto& [name, number] : material->numbers) properties[name] = floatJson(number);
+    for (const auto& [name, color] : material->colors()) properties[name] = floats(color);
+    for (const auto& [name, number] : material->numbers()) properties[name] = floatJson(number);
     return {{"material", material->name()}, {"properties", std::move(properties)}};
 }
 

@@ -30,9 +30,13 @@ void MaterialLibrary::declare(const std::string& name, const Json& node, Section
     for (const auto& [property, value] : node.items()) {
         if (property == "shader") continue;
         if (shader->hasColor(property)) {
-            reader.read(property, material.colors[property], value);
+            Color color;
+            reader.read(property, color, value);
+            material.setColor(property, color);
         } else if (shader->hasNumber(property)) {
-            reader.read(property, material.numbers[property], value);
+            float number = 0;
+            reader.read(property, number, value);
+            material.setNumber(property, number);
         } else {
             reader.enterKey(property);
             reader.fail("a property of " + shader->name + " (" + shader->propertyList() +

@@ -177,7 +177,7 @@ TEST_F(RendererTest, ProceduralSkyIsDrawnFromItsMaterialsColours) {
     EXPECT_GT(high.r, 2 * high.b) << high.r << " " << high.b;
     // The sky's colours are material properties: blended toward another sky, it follows.
     Material& blue = loaded.materials().create("sky/procedural");
-    blue.colors["skyTint"] = {0, 0.2f, 1, 1};
+    blue.setColor("skyTint", {0, 0.2f, 1, 1});
     loaded.render().sky->lerp(*loaded.render().sky, blue, 1);
     frame();
     EXPECT_GT(at(135, 20).b, 2 * at(135, 20).r);

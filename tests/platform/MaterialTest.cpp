@@ -8,6 +8,8 @@
 #include "platform/Engine.hpp"
 #include "platform/Material.hpp"
 #include "platform/MeshRenderer.hpp"
+#include "platform/SceneBuilder.hpp"
+#include "platform/SceneParser.hpp"
 #include "platform/Shaders.hpp"
 #include "support/TestScene.hpp"
 
@@ -18,14 +20,13 @@ using ::testing::HasSubstr;
 
 TEST(Material, LerpBlendsEveryPropertyAndKeepsOneSidedValues) {
     Material a("A", *Shaders::find("standard"));
-    Material b("B", *Shaders::find("standard"));
-    a.colors["color"] = {0, 0, 0, 1};
-    b.colors["color"] = {1, 0.5f, 0, 0};
-    a.numbers["smoothness"] = 0;
-    b.numbers["smoothness"] = 1;
-    a.numbers["metallic"] = 0.4f;
-    b.numbers.erase("metallic");
-    b.colors["glow"] = {0.2f, 0.2f, 0.2f, 1};
+    Material b("B", *Shaders::find("unlit"));  // no metallic
+    a.setColor("color", {0, 0, 0, 1});
+    b.setColor("color", {1, 0.5f, 0, 0});
+    a.setNumber("smoothness", 0);
+    b.setNumber("smoothness", 1);
+    a.setNumber("metallic", 0.4f);
+    b.setColor("glow", {0.2f, 0.2f, 0.2f, 1});
     struct Case {
         float t;
         Color color;
@@ -35,10 +36,12 @@ TEST(Material, LerpBlendsEveryPropertyAndKeepsOneSidedValues) {
                          Case{1, {1, 0.5f, 0, 0}, 1}, Case{2, {1, 0.5f, 0, 0}, 1}}) {
         Material out("Out", *Shaders::find("unlit"));
         out.lerp(a, b, c.t);
-        EXPECT_EQ(out.colors.at("color"), c.color) << "t " << c.t;
-        EXPECT_FLOAT_EQ(out.numbers.at("smoothness"), c.smoothness) << "t " << c.t;
-        EXPECT_FLOAT_EQ(out.numbers.at("metallic"), 0.4f) << "only on a, t " << c.t;
-        EXPECT_EQ(out.colors.at("glow"), Color(0.2f, 0.2f, 0.2f, 1)) << "only on b, t " << c.t;
+        EXPECT_EQ(out.colors().at("color"), c.color) << "t " << c.t;
+        EXPECT_FLOAT_EQ(out.numbers().at("smoothness"), c.smoothness) << "t " << c.t;
+        EXPECT_FLOAT_EQ(out.numbers().at("metallic"), 0.4f) << "only on a, t " << c.t;
+        EXPECT_EQ(out.colors().at("glow"), Color(0.2f, 0.2f, 0.2f, 1)) << "only on b, t " << c.t;
+        EXPECT_EQ(out.values().color, c.color) << "drawn as blended, t " << c.t;
+        EXPECT_FLOAT_EQ(out.values().smoothness, c.smoothness) << "t " << c.t;
     }
 }
 
@@ -54,7 +57,7 @@ TEST(Material, RunTimeMaterialTakesItsShaderOrFallsBackWithAWarning) {
         engine.log().setQuietWarnings(true);
         Material& made = engine.scene().materials().create(c.asked);
         EXPECT_EQ(made.shader(), c.shader);
-        EXPECT_EQ(made.colors.size() + made.numbers.size(),
+        EXPECT_EQ(made.colors().size() + made.numbers().size(),
                   Shaders::find(c.shader)->colors.size() + Shaders::find(c.shader)->numbers.size());
         ASSERT_EQ(engine.log().warnings().size(), c.warnings) << c.asked;
         if (c.warnings) {
@@ -77,12 +80,39 @@ TEST(Material, SceneMaterialsAreSharedByNameOverTheShaderDefaults) {
     ASSERT_NE(red, nullptr);
     EXPECT_EQ(scene.find("B")->get<MeshRenderer>()->material, red);
     EXPECT_EQ(scene.find("C")->get<MeshRenderer>()->material, nullptr);
-    EXPECT_EQ(red->colors.at("color"), Color(1, 0, 0, 1));
-    EXPECT_FLOAT_EQ(red->numbers.at("smoothness"), 0.2f);
-    EXPECT_FLOAT_EQ(red->numbers.at("metallic"), 0.0f);
+    EXPECT_EQ(red->colors().at("color"), Color(1, 0, 0, 1));
+    EXPECT_FLOAT_EQ(red->numbers().at("smoothness"), 0.2f);
+    EXPECT_FLOAT_EQ(red->numbers().at("metallic"), 0.0f);
     ASSERT_EQ(scene.render().sky, scene.materials().find("Dusk"));
-    EXPECT_FLOAT_EQ(scene.render().sky->numbers.at("exposure"), 2.0f);
-    EXPECT_FLOAT_EQ(scene.render().sky->numbers.at("sunSize"), 0.04f);
+    EXPECT_FLOAT_EQ(scene.render().sky->numbers().at("exposure"), 2.0f);
+    EXPECT_FLOAT_EQ(scene.render().sky->numbers().at("sunSize"), 0.04f);
+}
+
+TEST(Material, DrawnValuesComeFromTheShaderDeclarationAndEveryChange) {
+    struct Case {
+        const char* shader;
+        ShaderKind kind;
+        Color color;
+        float smoothness;
+        float exposure;
+    };
+    // A property a shader lacks keeps the first declaring shader's default.
+    for (const Case c :
+         {Case{"standard", ShaderKind::Lit, {1, 1, 1, 1}, 0.5f, 1.3f},
+          Case{"unlit", ShaderKind::Unlit, {1, 1, 1, 1}, 0.5f, 1.3f},
+          Case{"sky/procedural", ShaderKind::ProceduralSky, {1, 1, 1, 1}, 0.5f, 1.3f}}) {
+        const Material made("M", *Shaders::find(c.shader));
+        EXPECT_EQ(made.values().kind, c.kind) << c.shader;
+        EXPECT_EQ(made.values().color, c.color) << c.shader;
+        EXPECT_FLOAT_EQ(made.values().smoothness, c.smoothness) << c.shader;
+        EXPECT_FLOAT_EQ(made.values().exposure, c.exposure) << c.shader;
+    }
+    Material sky("Sky", *Shaders::find("sky/procedural"));
+    sky.setColor("skyTint", {0.1f, 0.2f, 0.3f, 1});
+    sky.setNumber("sunSize", 0.2f);
+    EXPECT_EQ(sky.values().skyTint, Color(0.1f, 0.2f, 0.3f, 1));
+    EXPECT_FLOAT_EQ(sky.values().sunSize, 0.2f);
+    EXPECT_EQ(sky.values().groundColor, Color(0.37f, 0.35f, 0.34f, 1));
 }
 
 // Writes scene pieces into a fresh folder for a parser of its own.
