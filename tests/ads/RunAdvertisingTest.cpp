@@ -13,7 +13,7 @@
 #include "platform/ScriptedAds.hpp"
 #include "run/MovePlayer.hpp"
 #include "run/Triggers.hpp"
-#include "support/RunScene.hpp"
+#include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {
@@ -23,16 +23,17 @@ const char* const kStarted = "HandleRewardBasedVideoStarted event received";
 const char* const kSkippedToEnd = "The ad was skipped before reaching the end.";
 const char* const kLeft = "HandleRewardBasedVideoLeftApplication event received";
 
-class RunAds : public test::RunScene {
+class RunAds : public test::SceneTest {
 protected:
     // A fresh process whose advertising answers as `script` says, one frame into the run scene.
     void start(AdScript script, AdIdentifiers identifiers = {}) {
         freshEngine();
         e().ads().useBackend(std::make_unique<ScriptedAds>(e().ads(), std::move(script)));
         e().ads().setIdentifiers(std::move(identifiers));
-        startScene(1);
+        startScene(1, test::kRunCatalogue);
     }
     void start(AdsMode mode) { start(AdScript::forMode(mode)); }
+    Triggers& triggers() { return *find("Player").get<Triggers>(); }
 
     std::vector<int> loads() { return e().scenes().history(); }
     const std::vector<std::string>& log() { return e().log().lines(); }

@@ -7,17 +7,20 @@
 
 #include "game/Maps.hpp"
 #include "menus/Menu.hpp"
-#include "menus/MenuScene.hpp"
 #include "menus/SliderMaps.hpp"
 #include "platform/Text.hpp"
+#include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {
 
-using test::MenuScene;
 using Keys = std::map<std::string, int>;
 
-class MenuTest : public MenuScene {};
+// Each case starts one frame into a fresh install's menu.
+class MenuTest : public test::SceneTest {
+protected:
+    void SetUp() override { launch(); }
+};
 
 // What changed in the store between two readings.
 Keys written(const Keys& before, const Keys& after) {
@@ -165,12 +168,12 @@ TEST_F(MenuTest, TheRecordTextFollowsTheSelectedMap) {
     e().prefs().setInt("hi4", 77);
     e().prefs().setInt("money", 35);
     frames(1);
-    EXPECT_EQ(find("UI/TopBar/Record")->get<Text>()->text, "HI 120");
-    EXPECT_EQ(find("UI/TopBar/Balance")->get<Text>()->text, "35");
+    EXPECT_EQ(find("UI/TopBar/Record").get<Text>()->text, "HI 120");
+    EXPECT_EQ(find("UI/TopBar/Balance").get<Text>()->text, "35");
     for (int i = 0; i < 4; ++i) press("UI/Carousel/Right");
     frames(2);
     EXPECT_EQ(Menu::hi, "hi4");
-    EXPECT_EQ(find("UI/TopBar/Record")->get<Text>()->text, "HI 77");
+    EXPECT_EQ(find("UI/TopBar/Record").get<Text>()->text, "HI 77");
 }
 
 }  // namespace

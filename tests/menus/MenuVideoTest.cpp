@@ -6,14 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "menus/MenuScene.hpp"
 #include "platform/ScriptedAds.hpp"
+#include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {
 
-class MenuVideoTest : public test::MenuScene {
+class MenuVideoTest : public test::SceneTest {
 protected:
+    void SetUp() override { launch(); }
     void answer(AdsMode mode) {
         e().ads().useBackend(std::make_unique<ScriptedAds>(e().ads(), AdScript::forMode(mode)));
     }

@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "menus/Menu.hpp"
-#include "menus/MenuScene.hpp"
+#include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {
 
-class RateBoxTest : public test::MenuScene {
+class RateBoxTest : public test::SceneTest {
 protected:
     void SetUp() override {
         launch();

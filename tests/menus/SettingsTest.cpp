@@ -8,14 +8,14 @@
 #include "game/Maps.hpp"
 #include "menus/AudioController.hpp"
 #include "menus/ManagerAudio.hpp"
-#include "menus/MenuScene.hpp"
 #include "platform/SceneDesc.hpp"
 #include "platform/SoundSource.hpp"
+#include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {
 
-class SettingsTest : public test::MenuScene {
+class SettingsTest : public test::SceneTest {
 protected:
     int sounds() { return static_cast<int>(e().playback().sounds().size()); }
     bool listedSourcesEnabled() {

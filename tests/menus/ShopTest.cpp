@@ -9,22 +9,22 @@
 #include <string>
 
 #include "game/Maps.hpp"
-#include "menus/MenuScene.hpp"
 #include "menus/ShopController.hpp"
 #include "platform/Image.hpp"
 #include "platform/Material.hpp"
 #include "platform/MeshRenderer.hpp"
 #include "platform/Text.hpp"
+#include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {
 
-class ShopTest : public test::MenuScene {
+class ShopTest : public test::SceneTest {
 protected:
     std::string card(int skin, const std::string& part) {
         return "UI/Cards/Card" + std::to_string(skin) + "/" + part;
     }
-    Color32 preview(int skin) { return find(card(skin, "Plate"))->get<Image>()->color; }
+    Color32 preview(int skin) { return find(card(skin, "Plate")).get<Image>()->color; }
     int purchaseSounds() {
         int count = 0;
         for (const auto& sound : e().playback().sounds()) count += sound.clip == "purchase.wav";
@@ -123,8 +123,7 @@ TEST_F(ShopTest, PurchasesAndChoicesShowOnTheNextFrame) {
         for (const auto& [key, value] : c.owned)
             EXPECT_EQ(pref(key), value) << c.what << " " << key;
         EXPECT_EQ(purchaseSounds(), c.sounds) << c.what;
-        EXPECT_EQ(find("UI/TopBar/Balance")->get<Text>()->text, std::to_string(c.balance))
-            << c.what;
+        EXPECT_EQ(find("UI/TopBar/Balance").get<Text>()->text, std::to_string(c.balance)) << c.what;
         std::string looks;
         for (int skin = 0; skin < 6; ++skin) looks += look(skin)[0];
         EXPECT_EQ(looks, c.looks) << c.what;
@@ -135,7 +134,7 @@ TEST_F(ShopTest, EachBuyButtonChargesThePriceItsLabelShowsAndPricesRise) {
     int previous = 0;
     for (int skin = 1; skin <= 5; ++skin) {
         launch({{"money", 1000}}, scenes::kShop);
-        const std::string label = find(card(skin, "Price/Amount"))->get<Text>()->text;
+        const std::string label = find(card(skin, "Price/Amount")).get<Text>()->text;
         press(card(skin, "Buy"));
         frames(1);
         const int paid = 1000 - pref("money");
@@ -162,7 +161,7 @@ TEST_F(ShopTest, TappingACardChoosesItsSkinWhenOwned) {
 
 TEST_F(ShopTest, TheShowcaseWearsTheChosenSkinAndTurnsADegreeAFrame) {
     launch({{"current", 4}}, scenes::kShop);
-    Object& cube = *find("Showcase/Cube");
+    Object& cube = find("Showcase/Cube");
     const Quat before = cube.localRotation();
     frames(90);
     EXPECT_EQ(cube.get<MeshRenderer>()->material->name(), "Skin4");
@@ -175,12 +174,12 @@ TEST_F(ShopTest, TheShowcaseWearsTheChosenSkinAndTurnsADegreeAFrame) {
 TEST_F(ShopTest, TheRunsCubeWearsTheChosenSkinOnItsLookAlone) {
     launch({{"cube3", 1}, {"current", 3}, {"studied", 1}}, scenes::kBase);
     frames(60);
-    Object& cube = *find("Player");
-    Object& look = *find("Player/Look");
+    Object& cube = find("Player");
+    Object& look = find("Player/Look");
     EXPECT_EQ(look.get<MeshRenderer>()->material->name(), "Skin3");
     EXPECT_NEAR(glm::degrees(glm::angle(look.localRotation())), 61, 0.01);
     EXPECT_EQ(cube.rotation(), Quat(1, 0, 0, 0)) << "the collider, lanes and camera never turn";
-    EXPECT_EQ(find("Main Camera")->rotation(), eulerDegrees({20, 0, 0}));
+    EXPECT_EQ(find("Main Camera").rotation(), eulerDegrees({20, 0, 0}));
 }
 
 }  // namespace

@@ -6,21 +6,22 @@
 #include <string>
 #include <vector>
 
-#include "menus/MenuScene.hpp"
 #include "menus/SliderMaps.hpp"
 #include "platform/Text.hpp"
+#include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {
 
 using Keys = std::map<std::string, int>;
 
-class SliderMapsTest : public test::MenuScene {
+class SliderMapsTest : public test::SceneTest {
 protected:
+    void SetUp() override { launch(); }
     // The notice on screen, or "" when it is hidden.
     std::string notice() {
-        Object* line = find("UI/Notice");
-        return line->activeInHierarchy() ? line->get<Text>()->text : "";
+        Object& line = find("UI/Notice");
+        return line.activeInHierarchy() ? line.get<Text>()->text : "";
     }
     // Which of the six gated maps still show their locked panel.
     std::vector<bool> locked() {

@@ -6,8 +6,8 @@
 
 #include "game/Maps.hpp"
 #include "menus/HowToPlay.hpp"
-#include "menus/MenuScene.hpp"
 #include "platform/Animator.hpp"
+#include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {
@@ -16,14 +16,14 @@ constexpr int kTutorial = scenes::kTutorial;
 const char* const kHints[] = {"Hints/Right", "Hints/Left", "Hints/Jump", "Hints/Slide",
                               "Hints/Done"};
 
-class TutorialTest : public test::MenuScene {
+class TutorialTest : public test::SceneTest {
 protected:
     // A launch straight into the tutorial at the stored `step`, the cube landed.
     void open(int step) {
         launch({{"currentStudy", step}}, kTutorial);
         frames(20);
     }
-    Object& cube() { return *find("Player"); }
+    Object& cube() { return find("Player"); }
     HowToPlay& player() { return *cube().get<HowToPlay>(); }
     bool anim(const char* name) { return cube().get<Animator>()->getBool(name); }
     int step() { return pref("currentStudy"); }
@@ -120,7 +120,7 @@ TEST_F(TutorialTest, AnObstacleBeforeTheLastStepStartsTheTutorialOver) {
 
 TEST_F(TutorialTest, AfterTheLastStepAnObstacleOnlyLandsTheCube) {
     open(4);
-    find("Hints/Jump/Hurdle")->copy({-0.177f, 0.2f, 3}, Quat{1, 0, 0, 0});
+    find("Hints/Jump/Hurdle").copy({-0.177f, 0.2f, 3}, Quat{1, 0, 0, 0});
     player().jump = false;
     for (int i = 0; i < 40 && !player().jump; ++i) frames(1);
     EXPECT_TRUE(player().jump) << "the contact gave the jump back";

@@ -86,7 +86,7 @@ TEST(ModelScene, MistakesNameTheFileTheJsonPathAndWhatWasExpected) {
     for (const Case& c : cases) {
         Engine engine;
         try {
-            test::loadText(engine, c.scene, "bad.json");
+            test::loadText(engine, c.scene, 0, "bad.json");
             ADD_FAILURE() << "loaded: " << c.scene;
         } catch (const SceneError& error) {
             EXPECT_THAT(error.what(), HasSubstr(c.message));

@@ -238,6 +238,17 @@ TEST_F(SceneLoads, ALoadSwapsAtTheFrameEndAndAnAsynchronousOneAFrameLater) {
     EXPECT_EQ(engine.scenes().history(), (std::vector<int>{0, 4, 1, 5, 1}));
 }
 
+TEST_F(SceneLoads, TextUnderAnIndexLoadsAndReloadsLikeAFile) {
+    engine.scenes().putText(7, R"({"objects": [{"name": "InText"}, {"include": "b.json"}]})");
+    for (int load = 0; load < 2; ++load) {
+        engine.scenes().load(7);
+        engine.frame(1.0 / 60);
+        EXPECT_NE(engine.scene().find("InText"), nullptr);
+        EXPECT_TRUE(inB()) << "its includes resolve as a file's";
+    }
+    EXPECT_EQ(engine.scenes().history(), (std::vector<int>{0, 7, 7}));
+}
+
 TEST_F(SceneLoads, ABrokenOrMissingFileAtRunTimeWarnsAndKeepsTheScene) {
     for (int index : {2, 3}) {
         engine.scenes().load(index);

@@ -17,23 +17,23 @@
 #include "run/CameraMove.hpp"
 #include "run/MovePlayer.hpp"
 #include "run/Triggers.hpp"
-#include "support/RunScene.hpp"
 #include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {
 
-class Run : public test::RunScene {
+class Run : public test::SceneTest {
 protected:
     void SetUp() override { SetUpScene(1); }
     // A fresh process in the scene at `index`, one frame in; `carried` is a continued run's score.
     void SetUpScene(int index, int carried = 0) {
         freshEngine();
         Triggers::score = carried;
-        startScene(index);
+        startScene(index, test::kRunCatalogue);
     }
 
     Object& cube() { return find("Player"); }
+    Triggers& triggers() { return *cube().get<Triggers>(); }
     MovePlayer& player() { return *cube().get<MovePlayer>(); }
     bool anim(const char* name) { return cube().get<Animator>()->getBool(name); }
 
@@ -84,7 +84,7 @@ TEST(RunOrder, TheControllerMustBeListedBeforeTheLifecycle) {
                                  c.components + "}]}]}";
         std::string error;
         try {
-            test::loadText(engine, text, "cube.json");
+            test::loadText(engine, text, 0, "cube.json");
         } catch (const SceneError& e) {
             error = e.what();
         }

@@ -7,7 +7,6 @@
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
 #include "support/TestScene.hpp"
-#include "track/TrackScene.hpp"
 
 namespace laneshift {
 namespace {
@@ -101,9 +100,10 @@ TEST(CleanCoin, RemovesWhatEntersExceptThePlayerAndPlatformsAndGoesWhenAPlatform
     };
     for (const Case& c : cases) {
         Engine engine;
-        auto& scene = test::loadAtIndex(engine, c.index, R"({"objects": [
+        auto& scene = test::loadText(engine, R"({"objects": [
             {"name": "Coin", "tag": "coin", "components": [{"type": "CleanCoin"}]},
-            {"name": "Other"}]})");
+            {"name": "Other"}]})",
+                                     c.index);
         Object& other = *scene.find("Other");
         other.setName(c.other);
         Object& coin = *scene.find("Coin");
@@ -148,17 +148,19 @@ TEST(TrackContacts, APlatformPieceRemovesTheObstaclesItMeetsButNotItsOwn) {
 
 TEST(TrackContacts, ACoinClearsWhatEntersItAndLeavesWhenAPlatformComes) {
     Engine engine;
-    auto& scene = test::loadAtIndex(engine, 1,
-                                    std::string(R"({"objects": [
+    auto& scene = test::loadText(engine,
+                                 std::string(R"({"objects": [
         {"name": "Coin", "tag": "coin", "components": [
             {"type": "CleanCoin"}, {"type": "RigidBody", "isKinematic": true},
             {"type": "BoxCollider", "isTrigger": true}]},
         {"name": "Player", "position": [0.3, 0, 0], "scale": [0.3, 0.3, 0.3], "components": [)") +
-                                        kBarrier + R"(]},
+                                     kBarrier + R"(]},
         {"name": "Rock", "tag": "Enemy", "position": [-0.3, 0, 0], "scale": [0.3, 0.3, 0.3],
-         "components": [)" + kBarrier + R"(]},
+         "components": [)" + kBarrier +
+                                     R"(]},
         {"name": "latform7", "position": [0, 0, 6], "components": [)" +
-                                        kObstacle + R"(]}]})");
+                                     kObstacle + R"(]}]})",
+                                 1);
     test::runFrames(engine, 10);
     EXPECT_EQ(scene.find("Rock"), nullptr);
     EXPECT_NE(scene.find("Player"), nullptr);

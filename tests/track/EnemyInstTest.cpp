@@ -8,7 +8,6 @@
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
 #include "support/TestScene.hpp"
-#include "track/TrackScene.hpp"
 
 namespace laneshift {
 namespace {
@@ -50,7 +49,7 @@ protected:
     Engine engine;
     Scene& load(const Fields& setup, int index = 1, std::uint32_t seed = 7) {
         engine.random().seed(seed);
-        return test::loadAtIndex(engine, index, spawner(setup));
+        return test::loadText(engine, spawner(setup), index);
     }
     std::size_t count(const char* name) { return test::copiesNamed(engine.scene(), name).size(); }
 };

@@ -9,7 +9,6 @@
 #include "platform/Object.hpp"
 #include "platform/SceneDesc.hpp"
 #include "support/TestScene.hpp"
-#include "track/TrackScene.hpp"
 
 namespace laneshift {
 namespace {
@@ -48,7 +47,7 @@ TEST(Scrollers, APassedPieceMakesWayInTheSameFrameWithACopyAheadWhileTheRunGoesO
     };
     for (const Case& c : cases) {
         Engine engine;
-        auto& scene = test::loadAtIndex(engine, c.index, pieceScene(c.type, c.z));
+        auto& scene = test::loadText(engine, pieceScene(c.type, c.z), c.index);
         const Quat turned = scene.find("Piece")->rotation();
         engine.time().setScale(c.timeScale);
         test::runFrames(engine, 1);

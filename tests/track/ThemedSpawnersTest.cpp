@@ -10,7 +10,6 @@
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
 #include "support/TestScene.hpp"
-#include "track/TrackScene.hpp"
 
 namespace laneshift {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
-#include "track/TrackScene.hpp"
+#include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {

@@ -5,32 +5,32 @@
 #include <array>
 #include <string>
 
-#include "menus/MenuScene.hpp"
 #include "platform/Animator.hpp"
 #include "run/MovePlayer.hpp"
 #include "run/Triggers.hpp"
+#include "support/TestScene.hpp"
 #include "track/EnemyInst.hpp"
 
 namespace laneshift {
 namespace {
 
-class BaseMapTest : public test::MenuScene {
+class BaseMapTest : public test::SceneTest {
 protected:
     // The base map with nothing spawned: only what a case places comes down the track.
     void SetUp() override {
         launch({{"studied", 1}}, 1);
-        const auto& inst = *find("Spawner")->get<EnemyInst>();
+        const auto& inst = *find("Spawner").get<EnemyInst>();
         lanes = {inst.min, inst.mid, inst.max};
         coinLanes = {inst.minCoin, inst.midCoin, inst.maxCoin};
-        find("Spawner")->setActive(false);
+        find("Spawner").setActive(false);
         for (Object* child : e().scene().root().children())
-            if (child->blueprint() && child->blueprint() != find("Player")->blueprint() &&
+            if (child->blueprint() && child->blueprint() != find("Player").blueprint() &&
                 child->tag() != "Untagged")
                 child->destroy();
         frames(1);
     }
 
-    Object& cube() { return *find("Player"); }
+    Object& cube() { return find("Player"); }
     MovePlayer& player() { return *cube().get<MovePlayer>(); }
     bool crashed() { return cube().get<Animator>()->getBool("die"); }
 
@@ -42,7 +42,7 @@ protected:
     float coinX(int lane) { return coinLanes[lane + 1]; }
     // A copy of a template `ahead` units in front of the cube, at `x`.
     Object& comeDown(const std::string& templatePath, float x, float ahead) {
-        Object& original = *find(templatePath);
+        Object& original = find(templatePath);
         Vec3 at = original.position();
         at.x = x;
         at.z = ahead;
@@ -113,7 +113,7 @@ TEST_F(BaseMapTest, EveryObstacleHasAWayThrough) {
         SetUp();
         goToLane(c.lane);
         const std::string path = std::string("Templates/") + c.obstacle;
-        Object& obstacle = comeDown(path, c.ownX ? find(path)->position().x : laneX(c.lane), 20);
+        Object& obstacle = comeDown(path, c.ownX ? find(path).position().x : laneX(c.lane), 20);
         while (!obstacle.destroyed() && obstacle.position().z > 8) frames(1);
         if (c.dx != 0 || c.dy != 0) swipe(c.dx, c.dy);
         frames(90);
@@ -128,7 +128,7 @@ TEST_F(BaseMapTest, AStandInWithTheNextObstacleJustBehindItCanStillBePassed) {
         SetUp();
         const std::string path = std::string("Templates/") + standIn;
         const int open = std::string(standIn) == "BarrierLeft" ? 1 : -1;
-        Object& first = comeDown(path, find(path)->position().x, 20);
+        Object& first = comeDown(path, find(path).position().x, 20);
         comeDown("Templates/Crates", laneX(open), 21.5f);
         while (first.position().z > 8) frames(1);
         swipe(0, 80);
