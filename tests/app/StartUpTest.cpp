@@ -72,8 +72,9 @@ TEST_F(StartUp, TheWindowKeepsTheStoreFileAndAClockSeedTheOthersMemoryAndTheirSe
         EXPECT_EQ(fs::exists(dir / "window.sqlite3"), c.windowFile) << label;
         EXPECT_EQ(fs::exists(own), !c.prefs.empty()) << label;
         EXPECT_EQ(engine.log().warnings().size(), c.seedSaid ? 1u : 0u) << label;
-        if (c.clock == RunClock::Simulated)
+        if (c.clock == RunClock::Simulated) {
             EXPECT_EQ(engine.random().range(0, 1000000), Random(11).range(0, 1000000)) << label;
+        }
     }
 }
 
