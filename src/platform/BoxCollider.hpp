@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/Component.hpp"
 #include "platform/PhysicsWorld.hpp"
 #include "platform/Types.hpp"
@@ -18,7 +21,10 @@ public:
     bool enabled = true;
     // Reports entries and exits and pushes nothing.
     bool isTrigger = false;
-    FIELDS(BoxCollider, size, center, enabled, isTrigger)
+    // Layers whose objects this box never meets, whatever their boxes say: pairs that no rule
+    // reads cost nothing then.
+    std::vector<std::string> excludeLayers;
+    FIELDS(BoxCollider, size, center, enabled, isTrigger, excludeLayers)
     ENGINE_COMPONENT
 
     void onEnable() override;

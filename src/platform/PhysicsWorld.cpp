@@ -74,9 +74,14 @@ struct Setup {
     bool gravity = false;
     Vec3 freezePosition{0, 0, 0};
     Vec3 freezeRotation{0, 0, 0};
+    std::uint64_t layer = 0;     // the object's layer's filter bit
+    std::uint64_t excludes = 0;  // the bits of the layers the box never meets
 
     int group() const { return touches ? 1 << categoryOf(motion, trigger) : 0; }
     int mask() const { return touches ? maskOf(categoryOf(motion, trigger)) : 0; }
+    bool meetsLayerOf(const Setup& other) const {
+        return (excludes & other.layer) == 0 && (other.excludes & layer) == 0;
+    }
     bool operator==(const Setup&) const = default;
 };
 
@@ -112,7 +117,7 @@ void notify(Object& to, Object& other, EventKind kind) {
 struct PhysicsWorld::Body {
     Body(Object& owner, std::uint64_t serial);
     // Takes the components' settings and the object's pose, and queues the body's inputs.
-    void sync(btDiscreteDynamicsWorld& world);
+    void sync(PhysicsWorld& physics);
     // Moves a dynamic body's object to where the step left it.
     void writeBack();
 
@@ -131,12 +136,37 @@ struct PhysicsWorld::Body {
     btRigidBody rigid;
 
 private:
-    Setup read() const;
+    Setup read(PhysicsWorld& physics);
+    void readLayers(PhysicsWorld& physics);
     void reconfigure(btDiscreteDynamicsWorld& world, const Setup& next);
     void configure();
     void teleport(btDiscreteDynamicsWorld& world);
     void applyInputs();
+
+    // The names behind the setup's layer bits, looked up again only when they change.
+    std::string layerName_;
+    std::vector<std::string> excludedNames_;
+    std::uint64_t layer_ = 0;
+    std::uint64_t excludes_ = 0;
 };
+
+namespace {
+
+// Bullet's own group and mask test, then the layers the boxes exclude.
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+        if ((a->m_collisionFilterGroup & b->m_collisionFilterMask) == 0 ||
+            (b->m_collisionFilterGroup & a->m_collisionFilterMask) == 0)
+            return false;
+        return setupOf(a).meetsLayerOf(setupOf(b));
+    }
+    static const Setup& setupOf(const btBroadphaseProxy* proxy) {
+        const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return static_cast<const PhysicsWorld::Body*>(object->getUserPointer())->setup;
+    }
+};
+
+}  // namespace
 
 // Two bodies touching after a step, the lower id first.
 struct PhysicsWorld::Pair {
@@ -167,8 +197,25 @@ PhysicsWorld::Body::Body(Object& owner, std::uint64_t serial)
     rigid.setFlags(rigid.getFlags() | BT_DISABLE_WORLD_GRAVITY);
 }
 
-Setup PhysicsWorld::Body::read() const {
+void PhysicsWorld::Body::readLayers(PhysicsWorld& physics) {
+    if (object->layer() != layerName_) {
+        layerName_ = object->layer();
+        layer_ = physics.layerBit(layerName_);
+    }
+    static const std::vector<std::string> kNone;
+    const std::vector<std::string>& excluded = collider ? collider->excludeLayers : kNone;
+    if (excluded != excludedNames_) {
+        excludedNames_ = excluded;
+        excludes_ = 0;
+        for (const std::string& name : excludedNames_) excludes_ |= physics.layerBit(name);
+    }
+}
+
+Setup PhysicsWorld::Body::read(PhysicsWorld& physics) {
+    readLayers(physics);
     Setup next;
+    next.layer = layer_;
+    next.excludes = excludes_;
     const Vec3 scale = worldScale(*object);
     // Without a collider, a unit box still gives the body its inertia.
     next.halfExtents = glm::abs(scale) * 0.5f;
@@ -188,9 +235,10 @@ Setup PhysicsWorld::Body::read() const {
     return next;
 }
 
-void PhysicsWorld::Body::sync(btDiscreteDynamicsWorld& world) {
+void PhysicsWorld::Body::sync(PhysicsWorld& physics) {
+    btDiscreteDynamicsWorld& world = *physics.world_;
     teleported = false;
-    const Setup next = read();
+    const Setup next = read(physics);
     if (!inWorld || next != setup) reconfigure(world, next);
     teleport(world);
     applyInputs();
@@ -200,6 +248,7 @@ void PhysicsWorld::Body::reconfigure(btDiscreteDynamicsWorld& world, const Setup
     // Bullet takes the filter, and whether a body is static, when the body is added; removing
     // it also drops contact points that a new size would leave floating off the box.
     const bool readd = !inWorld || next.motion != setup.motion || next.group() != setup.group() ||
+                       next.layer != setup.layer || next.excludes != setup.excludes ||
                        next.halfExtents != setup.halfExtents;
     if (readd && inWorld) {
         world.removeRigidBody(&rigid);
@@ -238,6 +287,10 @@ void PhysicsWorld::Body::configure() {
     rigid.setGravity(dynamic && setup.gravity ? kGravity : kZero);
     rigid.setLinearFactor(factorFor(setup.freezePosition));
     rigid.setAngularFactor(factorFor(setup.freezeRotation));
+    // A body that cannot turn never spins, and its gyroscopic term is zero: skip working it out.
+    const bool turns = setup.freezeRotation != Vec3(1, 1, 1);
+    rigid.setFlags(turns ? rigid.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                         : rigid.getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
     if (!dynamic) {
         rigid.setLinearVelocity(kZero);
         rigid.setAngularVelocity(kZero);
@@ -248,15 +301,20 @@ void PhysicsWorld::Body::teleport(btDiscreteDynamicsWorld& world) {
     const Vec3 p = object->position();
     const Quat r = object->rotation();
     if (!poseStale && p == position && r == rotation) return;
+    const bool turned = poseStale || r != rotation;
     position = p;
     rotation = r;
     poseStale = false;
     teleported = true;
     const btTransform pose(toBullet(r), toBullet(p + r * setup.offset));
-    rigid.setCenterOfMassTransform(pose);
-    // Bullet derives a kinematic body's velocity from its interpolation pose, which
-    // setCenterOfMassTransform leaves at the old pose: a teleport must carry no velocity.
+    // What setCenterOfMassTransform does, with the world inertia worked out again only when
+    // the body turned. Bullet derives a kinematic body's velocity from its interpolation pose:
+    // a teleport must carry no velocity.
+    rigid.setWorldTransform(pose);
     rigid.setInterpolationWorldTransform(pose);
+    rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
+    rigid.setInterpolationAngularVelocity(rigid.getAngularVelocity());
+    if (turned) rigid.updateInertiaTensor();
     // Bullet refreshes the bounds of moving bodies only.
     if (setup.motion == Motion::Static && inWorld) world.updateSingleAabb(&rigid);
 }
@@ -295,6 +353,7 @@ PhysicsWorld::PhysicsWorld(Log& log)
       dispatcher_(std::make_unique<btCollisionDispatcher>(configuration_.get())),
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
+      filter_(std::make_unique<LayerFilter>()),
       world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
                                                        solver_.get(), configuration_.get())) {
     // Static boxes refresh their bounds when moved, not every step.
@@ -305,6 +364,7 @@ PhysicsWorld::PhysicsWorld(Log& log)
     // impulses to start from; Bullet's 10 iterations then leave a cube resting on scrolling
     // track trembling and creeping, 20 settle it.
     world_->getSolverInfo().m_numIterations = 20;
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
@@ -346,6 +406,18 @@ void PhysicsWorld::detach(BoxCollider& collider) {
     release(*left);
 }
 
+std::uint64_t PhysicsWorld::layerBit(const std::string& layer) {
+    if (const auto it = layerBits_.find(layer); it != layerBits_.end()) return it->second;
+    constexpr std::size_t kBits = 64;
+    std::uint64_t bit = 0;
+    if (layerBits_.size() < kBits)
+        bit = std::uint64_t{1} << layerBits_.size();
+    else
+        log_.warn("physics", "more than 64 layers: \"" + layer + "\" is excluded by no box");
+    layerBits_.emplace(layer, bit);
+    return bit;
+}
+
 PhysicsWorld::Body& PhysicsWorld::bodyOf(Object& object) {
     if (const auto* body = object.get<RigidBody>(); body && body->body_) return *body->body_;
     if (const auto* collider = object.get<BoxCollider>(); collider && collider->body_)
@@ -368,7 +440,7 @@ void PhysicsWorld::release(Body& body) {
 }
 
 void PhysicsWorld::step() {
-    for (const auto& body : bodies_) body->sync(*world_);
+    for (const auto& body : bodies_) body->sync(*this);
     dropStaleContacts();
     // One fixed step: Bullet's substepping would apply a one-step force in every substep.
     world_->stepSimulation(static_cast<btScalar>(kFixedStep), 0);

@@ -2,12 +2,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 class btCollisionDispatcher;
 struct btDbvtBroadphase;
 class btDefaultCollisionConfiguration;
 class btDiscreteDynamicsWorld;
+struct btOverlapFilterCallback;
 class btSequentialImpulseConstraintSolver;
 
 namespace laneshift {
@@ -49,6 +52,9 @@ private:
     struct Pair;
     struct Event;
 
+    // The bit of a layer in the collision filter; 0 past the 64th name.
+    std::uint64_t layerBit(const std::string& layer);
+
     Body& bodyOf(Object& object);
     void release(Body& body);
     void dropStaleContacts();
@@ -62,6 +68,8 @@ private:
     std::unique_ptr<btCollisionDispatcher> dispatcher_;
     std::unique_ptr<btDbvtBroadphase> broadphase_;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
+    std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unordered_map<std::string, std::uint64_t> layerBits_;
     // Declared before the world: the world is destroyed first, while its bodies still exist.
     std::vector<std::unique_ptr<Body>> bodies_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;

@@ -274,6 +274,26 @@ TEST_F(PhysicsContacts, EachPairReportsByItsKindToBothObjects) {
          contactB,
          contactA,
          false},
+        {"a falling cube passes through a box that excludes its layer",
+         {dynamicCube, {0, 2, 0}},
+         {R"({"type": "BoxCollider", "excludeLayers": ["Default"]})"},
+         none,
+         none,
+         false},
+        {"a falling cube lands on a box that excludes another layer",
+         {dynamicCube, {0, 2, 0}},
+         {R"({"type": "BoxCollider", "excludeLayers": ["Ground"]})"},
+         contactB,
+         contactA,
+         false},
+        {"a kinematic trigger that excludes a layer passes a static box in it",
+         {std::string(kKinematic) +
+              R"(, {"type": "BoxCollider", "isTrigger": true, "excludeLayers": ["Default"]})",
+          left, right, 60},
+         {kBox},
+         none,
+         none,
+         false},
         {"a kinematic box pushes a floating obstacle",
          {kinematic, left, right, 25},
          {floating},
@@ -421,6 +441,13 @@ TEST_F(PhysicsSwitches, TheCubeFallsWhenWhatHoldsItGoes) {
          [](Object&, Object& cube) { cube.get<BoxCollider>()->enabled = false; }},
         {"cube collider made a trigger",
          [](Object&, Object& cube) { cube.get<BoxCollider>()->isTrigger = true; }},
+        {"track excludes the cube's layer",
+         [](Object& track, Object&) { track.get<BoxCollider>()->excludeLayers = {"Default"}; }},
+        {"cube moved into a layer the track excludes",
+         [](Object& track, Object& cube) {
+             track.get<BoxCollider>()->excludeLayers = {"Falling"};
+             cube.setLayer("Falling");
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
