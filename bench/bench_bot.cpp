@@ -1,11 +1,14 @@
 // The bot on the base map, headless at 60 fps: how long it survives from the start of a run over
-// 20 seeds, and a 10-minute run (the bot plays again after every end) with wall seconds, frames a
-// wall second, peak memory and the cost of a frame in minute 1 against minute 10.
+// 20 seeds; a 10-minute run (the bot plays again after every end) with wall seconds, frames a
+// wall second, peak memory and the cost of a frame in minute 1 against minute 10; and an hour of
+// play with its memory at minute 1 and 60 and the cost of a frame in minute 1 against minute 60.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <numeric>
 #include <vector>
 
@@ -42,6 +45,15 @@ double peakMegabytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024;
+}
+
+// Resident memory now, from the kernel's page counts.
+double residentMegabytes() {
+    std::ifstream statm("/proc/self/statm");
+    double pages = 0;
+    double resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024 * 1024);
 }
 
 void survivalOver20Seeds(benchmark::State& state) {
@@ -93,6 +105,41 @@ void tenMinutesOfBotPlay(benchmark::State& state) {
     }
 }
 BENCHMARK(tenMinutesOfBotPlay)->Iterations(1)->Unit(benchmark::kSecond);
+
+void anHourOfBotPlay(benchmark::State& state) {
+    constexpr int kMinutes = 60;
+    for (auto _ : state) {
+        HeadlessRun run(botRun(kMinutes * 60, 0));
+        using Clock = std::chrono::steady_clock;
+        std::vector<double> minutes;
+        std::vector<double> memory;
+        Clock::time_point began = Clock::now();
+        const Clock::time_point start = began;
+        run.setAfterFrame([&](Engine& engine) {
+            if ((engine.time().frame() + 1) % kFramesAMinute != 0) return;
+            const Clock::time_point now = Clock::now();
+            minutes.push_back(std::chrono::duration<double>(now - began).count());
+            memory.push_back(residentMegabytes());
+            began = now;
+        });
+        run.play();
+        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+        state.counters["framesPerWallSecond"] = kMinutes * kFramesAMinute / wall;
+        state.counters["peakMemoryMB"] = peakMegabytes();
+        state.counters["memoryMinute1MB"] = memory.front();
+        state.counters["memoryMinute60MB"] = memory.back();
+        state.counters["growthMBPerHour"] = memory.back() - memory.front();
+        state.counters["usPerFrameMinute1"] = minutes.front() / kFramesAMinute * 1e6;
+        state.counters["usPerFrameMinute60"] = minutes.back() / kFramesAMinute * 1e6;
+        // Minutes 2-4 and 57-59 against each other: one minute alone is at the machine's mercy.
+        const auto mean = [&](std::size_t from) {
+            return std::accumulate(minutes.begin() + from, minutes.begin() + from + 3, 0.0) / 3;
+        };
+        state.counters["costMinutes57to59OverMinutes2to4"] = mean(56) / mean(1);
+        state.counters["runsPlayed"] = static_cast<double>(run.engine().scenes().history().size());
+    }
+}
+BENCHMARK(anHourOfBotPlay)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace laneshift

@@ -36,6 +36,12 @@ public:
         free_.push_back(handle.index);
     }
 
+    template <class F>
+    void forEach(F&& f) const {
+        for (const Slot& slot : slots_)
+            if (slot.item) f(*slot.item);
+    }
+
     T* get(Handle handle) const {
         if (handle.index >= slots_.size()) return nullptr;
         const Slot& slot = slots_[handle.index];

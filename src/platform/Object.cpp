@@ -7,6 +7,14 @@
 
 namespace laneshift {
 
+namespace {
+// A pose that only moves: the world position of a child of a top-level object with such a pose is
+// a plain sum, bit for bit what the matrices give, at a fraction of their cost.
+bool movesOnly(const Transform& pose) {
+    return pose.rotation == Quat{1, 0, 0, 0} && pose.scale == Vec3{1, 1, 1};
+}
+}  // namespace
+
 Object::Object(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
 
 Object::~Object() {
@@ -99,14 +107,23 @@ glm::mat4 Object::localToWorld() const {
     return parent_ && parent_->parent_ ? parent_->localToWorld() * local : local;
 }
 
+bool Object::underMovingTopLevel() const {
+    return !parent_->parent_->parent_ && movesOnly(parent_->local_);
+}
+
 Vec3 Object::position() const {
     if (!parent_ || !parent_->parent_) return local_.position;
+    if (underMovingTopLevel()) return parent_->local_.position + local_.position;
     return Vec3(parent_->localToWorld() * glm::vec4(local_.position, 1));
 }
 
 void Object::setPosition(Vec3 position) {
     if (!parent_ || !parent_->parent_) {
         local_.position = position;
+        return;
+    }
+    if (underMovingTopLevel()) {
+        local_.position = position - parent_->local_.position;
         return;
     }
     local_.position = Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(position, 1));

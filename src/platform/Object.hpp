@@ -87,6 +87,8 @@ public:
     // Destroys the object and its children at the end of the frame; it gets no calls meanwhile.
     void destroy();
     bool destroyed() const { return destroyed_; }
+    // Made by copy(): once retired (parentless and inactive) and out of reach, it may be freed.
+    bool isCopy() const { return copy_; }
     // The scene-file node this object was built from (a copy's: its original's), or nullptr.
     const ObjectDesc* blueprint() const { return blueprint_; }
     void setBlueprint(const ObjectDesc* blueprint) { blueprint_ = blueprint; }
@@ -117,6 +119,8 @@ public:
 private:
     friend class Scene;
 
+    // A child of a top-level object whose pose only moves (for a child only).
+    bool underMovingTopLevel() const;
     void link(Object* parent);
     void unlink();
 
@@ -134,6 +138,7 @@ private:
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;
     bool destroyed_ = false;
+    bool copy_ = false;
     const ObjectDesc* blueprint_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -365,6 +365,11 @@ PhysicsWorld::PhysicsWorld(Log& log)
     // track trembling and creeping, 20 settle it.
     world_->getSolverInfo().m_numIterations = 20;
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    // Every box here moves every step, most by a fixed stride along the track: looser bounds in
+    // the broadphase's tree, stretched the way a box moves, let it go several steps before the
+    // tree is rebuilt around it. Narrowphase still decides every contact.
+    gDbvtMargin = 0.3f;
+    broadphase_->m_prediction = 0.5f;
 }
 
 PhysicsWorld::~PhysicsWorld() = default;

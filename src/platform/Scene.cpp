@@ -1,13 +1,57 @@
 #include "platform/Scene.hpp"
 
 #include <algorithm>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/Animator.hpp"
 #include "platform/Button.hpp"
 #include "platform/Engine.hpp"
 #include "platform/SceneBuilder.hpp"
+#include "platform/Statics.hpp"
 
 namespace laneshift {
+
+namespace {
+
+// Retired copies are looked for once this many have retired: an hour of play then holds what a
+// minute does, and the search costs nothing per frame.
+constexpr std::size_t kFreeEvery = 32;
+
+const Object& topLevel(const Object& object) {
+    const Object* top = &object;
+    while (top->parent()) top = top->parent();
+    return *top;
+}
+
+// The top-level objects that fields of components outside them, or class-wide values, refer to.
+class Reach final : public FieldWriter {
+public:
+    Json object(const Object* target) override {
+        if (target && &topLevel(*target) != from_) reached_.insert(&topLevel(*target));
+        return nullptr;
+    }
+    void walk(const Object& object, const Object* top) {
+        for (const auto& component : object.components()) {
+            from_ = top;
+            for (const FieldInfo& field : component->info().fields)
+                if (field.isReference) field.write(*component, *this);
+        }
+        for (Object* child = object.firstChild(); child; child = child->nextSibling())
+            walk(*child, top ? top : child);
+    }
+    void walkStatics() {
+        from_ = nullptr;
+        for (const StaticInfo& value : allStatics()) value.write(*this);
+    }
+    bool reached(const Object& top) const { return reached_.count(&top) > 0; }
+
+private:
+    const Object* from_ = nullptr;
+    std::unordered_set<const Object*> reached_;
+};
+
+}  // namespace
 
 Scene::Scene(Engine& engine, std::string name)
     : engine_(&engine),
@@ -53,6 +97,7 @@ void Scene::create(Object& object) {
 
 Object& Scene::copy(const Object& original, Vec3 position, Quat rotation) {
     Object& made = SceneBuilder::buildCopy(*this, original, position, rotation);
+    made.copy_ = true;
     made.activeSelf_ = true;
     create(made);
     return made;
@@ -82,6 +127,7 @@ void Scene::activate(Object& object) {
 void Scene::deactivate(Object& object) {
     if (!object.activeInHierarchy_) return;
     object.activeInHierarchy_ = false;
+    if (object.copy_ && object.parent_ == &root_) ++retiredSinceFree_;
     for (auto& owned : object.components_) {
         Component& c = *owned;
         if (!c.created_) continue;
@@ -157,10 +203,55 @@ void Scene::destroyPending() {
             delete object;
         }
     }
+    if (retiredSinceFree_ >= kFreeEvery) freeRetiredCopies();
     everyActive_.compact();
     frame_.compact();
     physics_.compact();
     for (auto& [info, list] : byClass_) list.compact();
+}
+
+void Scene::freeRetiredCopies() {
+    // A copy that retired (parentless and inactive) is freed once nothing can reach it: no field
+    // or class-wide value refers to it, no delayed call or routine of it is pending, and a lookup
+    // by its name finds an earlier retired copy of that name, which stays.
+    retiredSinceFree_ = 0;
+    Reach reach;
+    reach.walk(root_, nullptr);
+    reach.walkStatics();
+    std::vector<const Component*> waiting;
+    for (Handle owner : engine_->scheduler().waitingOwners())
+        if (const Component* component = engine_->component(owner)) waiting.push_back(component);
+    std::sort(waiting.begin(), waiting.end());
+    const auto outOfReach = [&](const Object& object) {
+        return object.copy_ && !object.activeSelf_ && !object.destroyed_ &&
+               !reach.reached(object) && !waitsOrStarts(object, waiting);
+    };
+    // Whether the first top-level object of a name is a retired copy out of reach.
+    std::unordered_map<std::string_view, bool> firstStays;
+    std::vector<Object*> freed;
+    for (Object* top = root_.firstChild_; top; top = top->next_) {
+        const auto [first, isFirst] = firstStays.try_emplace(top->name_, false);
+        if (isFirst)
+            first->second = outOfReach(*top);
+        else if (first->second && outOfReach(*top))
+            freed.push_back(top);
+    }
+    for (Object* object : freed) {
+        destroyTree(*object);
+        object->unlink();
+        delete object;
+    }
+}
+
+bool Scene::waitsOrStarts(const Object& object,
+                          const std::vector<const Component*>& waiting) const {
+    for (const auto& component : object.components_)
+        if (component->queued_ ||
+            std::binary_search(waiting.begin(), waiting.end(), component.get()))
+            return true;
+    for (const Object* child = object.firstChild_; child; child = child->next_)
+        if (waitsOrStarts(*child, waiting)) return true;
+    return false;
 }
 
 const ActiveList& Scene::active(const ClassInfo& info) const {

@@ -81,7 +81,7 @@ public:
     }
     // The animation phase: every active animator blends its poses.
     void animate();
-    // Destroys what was destroyed during the frame.
+    // Destroys what was destroyed during the frame, and frees retired copies out of reach.
     void destroyPending();
     // Every component gets onDestroy (the scene is unloaded).
     void unload();
@@ -101,6 +101,8 @@ private:
     void markSubtree(Object& object);
     void destroyTree(Object& object);
     void untrackTree(Object& object);
+    void freeRetiredCopies();
+    bool waitsOrStarts(const Object& object, const std::vector<const Component*>& waiting) const;
 
     Engine* engine_;
     std::string name_;
@@ -110,6 +112,7 @@ private:
     std::vector<Component*> pending_;
     std::vector<Component*> starting_;
     std::vector<Object*> destroyed_;
+    std::size_t retiredSinceFree_ = 0;  // top-level copies deactivated since the last freeing
     ActiveList everyActive_;
     ActiveList frame_;
     ActiveList physics_;

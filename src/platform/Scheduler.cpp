@@ -70,6 +70,16 @@ void Scheduler::run(double now, const std::function<Component*(Handle)>& resolve
     deferred_.clear();
 }
 
+std::vector<Handle> Scheduler::waitingOwners() const {
+    std::vector<Handle> owners;
+    for (const auto* entries : {&queue_.entries(), &nextFrame_, &deferred_})
+        for (const Entry& entry : *entries)
+            if (entry.method) owners.push_back(entry.target);
+    routines_.forEach(
+        [&](const Routine::promise_type& routine) { owners.push_back(routine.owner); });
+    return owners;
+}
+
 void Scheduler::clear() {
     queue_ = {};
     nextFrame_.clear();

@@ -38,6 +38,8 @@ public:
     void clear();
 
     std::size_t pending() const { return queue_.size() + nextFrame_.size(); }
+    // The components that a pending delayed call or a running routine belongs to.
+    std::vector<Handle> waitingOwners() const;
 
 private:
     struct Entry {
@@ -52,7 +54,12 @@ private:
     void push(Entry entry);
     void resume(Handle routine);
 
-    std::priority_queue<Entry, std::vector<Entry>, std::greater<>> queue_;
+    // A heap whose entries can be read in any order.
+    struct Queue : std::priority_queue<Entry, std::vector<Entry>, std::greater<>> {
+        const std::vector<Entry>& entries() const { return c; }
+    };
+
+    Queue queue_;
     std::vector<Entry> nextFrame_;
     std::vector<Entry> deferred_;  // timed requests made during a pass
     bool inPass_ = false;
