@@ -96,12 +96,12 @@ TEST_F(RetiredCopies, ACopyInReachStays) {
     };
     const Case cases[] = {
         {"a field of another object refers to it",
-         [](Engine& engine, Object& copy) {
-             engine.scene().find("RetireHolder")->get<RetireHolder>()->held = &copy;
+         [](Engine& running, Object& copy) {
+             running.scene().find("RetireHolder")->get<RetireHolder>()->held = &copy;
          }},
         {"a field refers to one of its children",
-         [](Engine& engine, Object& copy) {
-             engine.scene().find("RetireHolder")->get<RetireHolder>()->held = copy.find("Glow");
+         [](Engine& running, Object& copy) {
+             running.scene().find("RetireHolder")->get<RetireHolder>()->held = copy.find("Glow");
          }},
         {"a delayed call of it is pending",
          [](Engine&, Object& copy) { copy.get<Retiring>()->callLater("ping", 1000); }},
