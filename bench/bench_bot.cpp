@@ -109,7 +109,9 @@ BENCHMARK(tenMinutesOfBotPlay)->Iterations(1)->Unit(benchmark::kSecond);
 void anHourOfBotPlay(benchmark::State& state) {
     constexpr int kMinutes = 60;
     for (auto _ : state) {
-        HeadlessRun run(botRun(kMinutes * 60, 0));
+        // The run keeps a reference to its options.
+        const HeadlessOptions options = botRun(kMinutes * 60, 0);
+        HeadlessRun run(options);
         using Clock = std::chrono::steady_clock;
         std::vector<double> minutes;
         std::vector<double> memory;

@@ -1,6 +1,8 @@
 // The renderer on Mesa's software rasteriser (llvmpipe, 2 threads unless LP_NUM_THREADS says
 // otherwise): frames a second for a 300-object scene and for the base map at phone sizes, with
-// the draw calls of a frame; and the time from process start to the first frame written.
+// the draw calls of a frame and the buffer reallocations of the timed frames; the base map's
+// passes one by one (shadow, surfaces, sky, particles, UI); and the time from process start to
+// the first frame written.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/wait.h>
@@ -77,23 +79,40 @@ EglContext& context() {
     return shared;
 }
 
-void renderFrames(benchmark::State& state, Engine& engine) {
+// With `passes`, each pass is timed on its own (the passes then wait for each other).
+void renderFrames(benchmark::State& state, Engine& engine, bool passes = false) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
     Renderer renderer(kFont, engine.log());
+    renderer.timePasses(passes);
     Framebuffer target(width, height);
     target.bind();
     renderer.draw(engine, {width, height});
     glFinish();
+    int allocations = 0;
+    PassTimes total;
     for (auto _ : state) {
         renderer.draw(engine, {width, height});
         // The frame is done once every pixel is.
         glFinish();
+        allocations += renderer.stats().bufferAllocations;
+        const PassTimes& last = renderer.passTimes();
+        for (double PassTimes::*pass : {&PassTimes::shadow, &PassTimes::surfaces, &PassTimes::sky,
+                                        &PassTimes::particles, &PassTimes::ui})
+            total.*pass += last.*pass;
     }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["drawCalls"] = renderer.stats().drawCalls;
     state.counters["objects"] = renderer.stats().objects;
+    state.counters["bufferAllocations"] = allocations;
+    if (!passes) return;
+    const auto perFrame = [&](double ms) { return ms / static_cast<double>(state.iterations()); };
+    state.counters["shadowMs"] = perFrame(total.shadow);
+    state.counters["surfacesMs"] = perFrame(total.surfaces);
+    state.counters["skyMs"] = perFrame(total.sky);
+    state.counters["particlesMs"] = perFrame(total.particles);
+    state.counters["uiMs"] = perFrame(total.ui);
 }
 
 void busySceneFrame(benchmark::State& state) {
@@ -112,16 +131,23 @@ BENCHMARK(busySceneFrame)
     ->UseRealTime();
 
 // The base map two seconds into a run, as a player sees it.
-void baseMapFrame(benchmark::State& state) {
+void baseMap(benchmark::State& state, bool passes) {
     context();
     Engine engine;
     engine.useCatalogue(Catalogue::read(LANESHIFT_SOURCE_DIR "/scenes/catalogue.json"),
                         LANESHIFT_SOURCE_DIR "/assets");
     engine.scenes().start(1);
     for (int i = 0; i < 120; ++i) engine.frame(1.0 / 60);
-    renderFrames(state, engine);
+    renderFrames(state, engine, passes);
 }
+void baseMapFrame(benchmark::State& state) { baseMap(state, false); }
+void baseMapPasses(benchmark::State& state) { baseMap(state, true); }
 BENCHMARK(baseMapFrame)
+    ->Args({540, 960})
+    ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(baseMapPasses)
     ->Args({540, 960})
     ->Args({1080, 1920})
     ->Unit(benchmark::kMillisecond)

@@ -1,5 +1,6 @@
 #include "app/Renderer.hpp"
 
+#include <chrono>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "app/AdView.hpp"
@@ -49,7 +50,6 @@ Renderer::Renderer(std::string fontPath, Log& log)
       atlas_(std::move(fontPath), log) {
     for (std::size_t m = 0; m < meshes_.size(); ++m)
         meshes_[m] = std::make_unique<GpuMesh>(primitiveMesh(static_cast<PrimitiveMesh>(m)));
-    glGenBuffers(1, &instances_);
     shadowMap_ = makeShadowMap();
     glGenFramebuffers(1, &shadowTarget_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget_);
@@ -62,13 +62,12 @@ Renderer::Renderer(std::string fontPath, Log& log)
     const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, 0.5f};
     glGenVertexArrays(1, &particleVao_);
     glGenBuffers(1, &particleCorners_);
-    glGenBuffers(1, &particleBuffer_);
     glBindVertexArray(particleVao_);
     glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
     glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, nullptr);
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_.id());
     for (GLuint a = 1; a <= 2; ++a) {
         glEnableVertexAttribArray(a);
         glVertexAttribDivisor(a, 1);
@@ -78,9 +77,8 @@ Renderer::Renderer(std::string fontPath, Log& log)
     }
 
     glGenVertexArrays(1, &uiVao_);
-    glGenBuffers(1, &uiBuffer_);
     glBindVertexArray(uiVao_);
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_.id());
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           offset(offsetof(UiVertex, position)));
@@ -94,19 +92,33 @@ Renderer::Renderer(std::string fontPath, Log& log)
 }
 
 Renderer::~Renderer() {
-    glDeleteBuffers(1, &instances_);
     glDeleteTextures(1, &shadowMap_);
     glDeleteFramebuffers(1, &shadowTarget_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteVertexArrays(1, &particleVao_);
     glDeleteBuffers(1, &particleCorners_);
-    glDeleteBuffers(1, &particleBuffer_);
     glDeleteVertexArrays(1, &uiVao_);
-    glDeleteBuffers(1, &uiBuffer_);
+}
+
+template <class Pass>
+void Renderer::timed(double PassTimes::*into, Pass&& pass) {
+    if (!timing_) {
+        pass();
+        return;
+    }
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    pass();
+    glFinish();
+    passTimes_.*into =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
 void Renderer::draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras) {
     stats_ = {};
+    passTimes_ = {};
+    const int allocationsBefore =
+        instances_.allocations() + particleBuffer_.allocations() + uiBuffer_.allocations();
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     Scene& scene = engine.scene();
@@ -116,24 +128,31 @@ void Renderer::draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras
         const Sun sun = sunOf(scene.render(), view);
         list_.sortNearFirst(view.position);
         uploadInstances();
-        if (sun.shadowStrength > 0) shadowPass(sun);
+        if (sun.shadowStrength > 0) timed(&PassTimes::shadow, [&] { shadowPass(sun); });
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
         glViewport(0, 0, pixels.x, pixels.y);
-        background(scene.render(), *camera);
-        surfaces(scene.render(), view, sun);
-        if (isProceduralSky(scene.render().sky)) sky(*scene.render().sky, view, sun);
-        particles(view, engine.time().gameTime());
+        timed(&PassTimes::surfaces, [&] {
+            background(scene.render(), *camera);
+            surfaces(scene.render(), view, sun);
+        });
+        if (isProceduralSky(scene.render().sky))
+            timed(&PassTimes::sky, [&] { sky(*scene.render().sky, view, sun); });
+        timed(&PassTimes::particles, [&] { particles(view, engine.time().gameTime()); });
     } else {
         glViewport(0, 0, pixels.x, pixels.y);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
-    atlas_.startFrame();
-    painter_.begin(pixels);
-    painter_.addScene(scene, extras.pointer);
-    if (extras.ads) addAds(painter_, *extras.ads);
-    if (!extras.overlay.empty()) painter_.addOverlay(extras.overlay);
-    ui(painter_.vertices());
+    timed(&PassTimes::ui, [&] {
+        atlas_.startFrame();
+        painter_.begin(pixels);
+        painter_.addScene(scene, extras.pointer);
+        if (extras.ads) addAds(painter_, *extras.ads);
+        if (!extras.overlay.empty()) painter_.addOverlay(extras.overlay);
+        ui(painter_.vertices());
+    });
+    stats_.bufferAllocations = instances_.allocations() + particleBuffer_.allocations() +
+                               uiBuffer_.allocations() - allocationsBefore;
 }
 
 Renderer::View Renderer::viewOf(const Camera& camera, glm::ivec2 pixels) {
@@ -171,9 +190,7 @@ Renderer::Sun Renderer::sunOf(const RenderSettings& render, const View& view) {
 
 void Renderer::uploadInstances() {
     const auto& instances = list_.instances();
-    glBindBuffer(GL_ARRAY_BUFFER, instances_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshInstance)),
-                 instances.data(), GL_STREAM_DRAW);
+    instances_.upload(instances.data(), instances.size() * sizeof(MeshInstance));
     stats_.objects = static_cast<int>(instances.size());
 }
 
@@ -273,7 +290,7 @@ void Renderer::drawByMesh() {
 
 void Renderer::drawBatch(const DrawBatch& batch) {
     const GpuMesh& mesh = *meshes_[static_cast<std::size_t>(batch.mesh)];
-    mesh.bind(instances_, batch.first);
+    mesh.bind(instances_.id(), batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(batch.count));
     ++stats_.drawCalls;
@@ -282,9 +299,7 @@ void Renderer::drawBatch(const DrawBatch& batch) {
 void Renderer::particles(const View& view, double now) {
     const auto& quads = particles_.quads(now);
     if (quads.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads.size() * sizeof(ParticleQuad)),
-                 quads.data(), GL_STREAM_DRAW);
+    particleBuffer_.upload(quads.data(), quads.size() * sizeof(ParticleQuad));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -304,9 +319,7 @@ void Renderer::ui(const std::vector<UiVertex>& vertices) {
     glEnable(GL_BLEND);
     // Alpha written apart, so a read-back target ends opaque where the UI is.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(UiVertex)),
-                 vertices.data(), GL_STREAM_DRAW);
+    uiBuffer_.upload(vertices.data(), vertices.size() * sizeof(UiVertex));
     uiProgram_.use();
     uiProgram_.set("uScreen", Vec2(kScreenWidth, kScreenHeight));
     uiProgram_.set("uAtlas", 0);

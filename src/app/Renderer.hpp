@@ -8,6 +8,7 @@
 #include "app/GlProgram.hpp"
 #include "app/GpuMesh.hpp"
 #include "app/ParticleBursts.hpp"
+#include "app/StreamBuffer.hpp"
 #include "app/TextAtlas.hpp"
 #include "app/UiPainter.hpp"
 
@@ -26,11 +27,22 @@ struct FrameExtras {
     const DemoAds* ads = nullptr;  // the advertising to draw over everything, if any
 };
 
-// What the last frame took: draw calls, and objects and UI triangles drawn.
+// What the last frame took: draw calls, objects and UI triangles drawn, and how many times a
+// per-frame buffer had to grow.
 struct RenderStats {
     int drawCalls = 0;
     int objects = 0;
     int uiTriangles = 0;
+    int bufferAllocations = 0;
+};
+
+// Milliseconds each pass of the last frame took, when the renderer was asked to time them.
+struct PassTimes {
+    double shadow = 0;
+    double surfaces = 0;  // with the background's clear
+    double sky = 0;
+    double particles = 0;
+    double ui = 0;  // laying out the UI and drawing it
 };
 
 // Draws a scene: the sun's shadow map, the sky or the camera's background, the meshes (one
@@ -50,6 +62,10 @@ public:
     // Draws the engine's scene into the bound framebuffer of `pixels`, then the extras.
     void draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras = {});
     const RenderStats& stats() const { return stats_; }
+    // Each pass then waits for the rasteriser before and after it, so the figures add up to the
+    // frame: for benchmarks, never in play.
+    void timePasses(bool on) { timing_ = on; }
+    const PassTimes& passTimes() const { return passTimes_; }
     const TextAtlas& atlas() const { return atlas_; }
 
 private:
@@ -76,6 +92,8 @@ private:
     void surfaces(const RenderSettings& render, const View& view, const Sun& sun);
     void particles(const View& view, double now);
     void ui(const std::vector<UiVertex>& vertices);
+    template <class Pass>
+    void timed(double PassTimes::*into, Pass&& pass);
     void drawByMesh();
     void drawBatch(const DrawBatch& batch);
 
@@ -85,20 +103,22 @@ private:
     GlProgram particle_;
     GlProgram uiProgram_;
     std::array<std::unique_ptr<GpuMesh>, kMeshKinds> meshes_;
-    GLuint instances_ = 0;
+    StreamBuffer instances_;
     GLuint shadowMap_ = 0;
     GLuint shadowTarget_ = 0;
     GLuint emptyVao_ = 0;
     GLuint particleVao_ = 0;
     GLuint particleCorners_ = 0;
-    GLuint particleBuffer_ = 0;
+    StreamBuffer particleBuffer_;
     GLuint uiVao_ = 0;
-    GLuint uiBuffer_ = 0;
+    StreamBuffer uiBuffer_;
     DrawList list_;
     ParticleBursts particles_;
     TextAtlas atlas_;
     UiPainter painter_{atlas_};
     RenderStats stats_;
+    bool timing_ = false;
+    PassTimes passTimes_;
     Vec3 ambientSky_{0, 0, 0};
     Vec3 ambientGround_{0, 0, 0};
 };
