@@ -80,65 +80,66 @@ void survivalOver20Seeds(benchmark::State& state) {
 }
 BENCHMARK(survivalOver20Seeds)->Iterations(1)->Unit(benchmark::kSecond);
 
-void tenMinutesOfBotPlay(benchmark::State& state) {
-    for (auto _ : state) {
-        const HeadlessOptions options = botRun(600, 0);
+// Plays `minutes` of bot play, noting the wall seconds and the resident memory of every minute.
+struct MinuteByMinute {
+    std::vector<double> seconds;
+    std::vector<double> memory;
+    double wall = 0;
+    double runs = 0;
+
+    explicit MinuteByMinute(int minutes) {
+        // The run keeps a reference to its options.
+        const HeadlessOptions options = botRun(minutes * 60, 0);
         HeadlessRun run(options, readSettings(""));
         using Clock = std::chrono::steady_clock;
-        std::vector<double> minutes;
         Clock::time_point began = Clock::now();
         const Clock::time_point start = began;
         run.setAfterFrame([&](Engine& engine) {
             if ((engine.time().frame() + 1) % kFramesAMinute != 0) return;
             const Clock::time_point now = Clock::now();
-            minutes.push_back(std::chrono::duration<double>(now - began).count());
+            seconds.push_back(std::chrono::duration<double>(now - began).count());
+            memory.push_back(residentMegabytes());
             began = now;
         });
         run.play();
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        state.counters["wallSeconds"] = wall;
-        state.counters["framesPerWallSecond"] = 10.0 * kFramesAMinute / wall;
+        wall = std::chrono::duration<double>(Clock::now() - start).count();
+        runs = static_cast<double>(run.engine().scenes().history().size());
+    }
+    double usPerFrame(std::size_t minute) const { return seconds[minute] / kFramesAMinute * 1e6; }
+};
+
+void tenMinutesOfBotPlay(benchmark::State& state) {
+    for (auto _ : state) {
+        const MinuteByMinute played(10);
+        state.counters["wallSeconds"] = played.wall;
+        state.counters["framesPerWallSecond"] = 10.0 * kFramesAMinute / played.wall;
         state.counters["peakMemoryMB"] = peakMegabytes();
-        state.counters["usPerFrameMinute1"] = minutes.front() / kFramesAMinute * 1e6;
-        state.counters["usPerFrameMinute10"] = minutes.back() / kFramesAMinute * 1e6;
-        state.counters["runsPlayed"] = static_cast<double>(run.engine().scenes().history().size());
+        state.counters["usPerFrameMinute1"] = played.usPerFrame(0);
+        state.counters["usPerFrameMinute10"] = played.usPerFrame(9);
+        state.counters["runsPlayed"] = played.runs;
     }
 }
 BENCHMARK(tenMinutesOfBotPlay)->Iterations(1)->Unit(benchmark::kSecond);
 
 void anHourOfBotPlay(benchmark::State& state) {
-    constexpr int kMinutes = 60;
     for (auto _ : state) {
-        // The run keeps a reference to its options.
-        const HeadlessOptions options = botRun(kMinutes * 60, 0);
-        HeadlessRun run(options);
-        using Clock = std::chrono::steady_clock;
-        std::vector<double> minutes;
-        std::vector<double> memory;
-        Clock::time_point began = Clock::now();
-        const Clock::time_point start = began;
-        run.setAfterFrame([&](Engine& engine) {
-            if ((engine.time().frame() + 1) % kFramesAMinute != 0) return;
-            const Clock::time_point now = Clock::now();
-            minutes.push_back(std::chrono::duration<double>(now - began).count());
-            memory.push_back(residentMegabytes());
-            began = now;
-        });
-        run.play();
-        const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-        state.counters["framesPerWallSecond"] = kMinutes * kFramesAMinute / wall;
+        const MinuteByMinute played(60);
+        state.counters["framesPerWallSecond"] = 60.0 * kFramesAMinute / played.wall;
         state.counters["peakMemoryMB"] = peakMegabytes();
-        state.counters["memoryMinute1MB"] = memory.front();
-        state.counters["memoryMinute60MB"] = memory.back();
-        state.counters["growthMBPerHour"] = memory.back() - memory.front();
-        state.counters["usPerFrameMinute1"] = minutes.front() / kFramesAMinute * 1e6;
-        state.counters["usPerFrameMinute60"] = minutes.back() / kFramesAMinute * 1e6;
+        state.counters["memoryMinute1MB"] = played.memory.front();
+        state.counters["memoryMinute60MB"] = played.memory.back();
+        state.counters["growthMBPerHour"] = played.memory.back() - played.memory.front();
+        state.counters["usPerFrameMinute1"] = played.usPerFrame(0);
+        state.counters["usPerFrameMinute60"] = played.usPerFrame(59);
         // Minutes 2-4 and 57-59 against each other: one minute alone is at the machine's mercy.
         const auto mean = [&](std::size_t from) {
-            return std::accumulate(minutes.begin() + from, minutes.begin() + from + 3, 0.0) / 3;
+            return std::accumulate(played.seconds.begin() + static_cast<std::ptrdiff_t>(from),
+                                   played.seconds.begin() + static_cast<std::ptrdiff_t>(from) + 3,
+                                   0.0) /
+                   3;
         };
         state.counters["costMinutes57to59OverMinutes2to4"] = mean(56) / mean(1);
-        state.counters["runsPlayed"] = static_cast<double>(run.engine().scenes().history().size());
+        state.counters["runsPlayed"] = played.runs;
     }
 }
 BENCHMARK(anHourOfBotPlay)->Iterations(1)->Unit(benchmark::kSecond);
