@@ -30,6 +30,11 @@ constexpr float kSwipe = 240;             // pixels: a lane change, a jump or a 
 Bot::Box worldBox(const Object& object, const BoxCollider& collider) {
     const Vec3 scale = object.localScale();
     const Vec3 half = glm::abs(collider.size * scale) * 0.5f;
+    // Most boxes are not turned: the same box, bit for bit, without the matrix.
+    if (object.rotation() == Quat{1, 0, 0, 0}) {
+        const Vec3 centre = object.position() + collider.center * scale;
+        return {centre - half, centre + half};
+    }
     const glm::mat3 turn = glm::mat3_cast(object.rotation());
     Vec3 extent{0, 0, 0};
     for (int axis = 0; axis < 3; ++axis) extent += glm::abs(turn[axis]) * half[axis];

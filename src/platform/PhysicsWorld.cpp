@@ -112,6 +112,16 @@ void notify(Object& to, Object& other, EventKind kind) {
     }
 }
 
+// Bullet's world without the search for predictive contacts: no body here moves continuously
+// (continuous collision is never switched on), so that search never finds any.
+class StepWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+protected:
+    void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+};
+
 }  // namespace
 
 struct PhysicsWorld::Body {
@@ -354,8 +364,8 @@ PhysicsWorld::PhysicsWorld(Log& log)
       broadphase_(std::make_unique<btDbvtBroadphase>()),
       solver_(std::make_unique<btSequentialImpulseConstraintSolver>()),
       filter_(std::make_unique<LayerFilter>()),
-      world_(std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(),
-                                                       solver_.get(), configuration_.get())) {
+      world_(std::make_unique<StepWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                         configuration_.get())) {
     // Static boxes refresh their bounds when moved, not every step.
     world_->setForceUpdateAllAabbs(false);
     // Moved boxes are tested against the trees once a step, not one by one as each is moved.
