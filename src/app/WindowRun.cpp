@@ -143,7 +143,8 @@ void WindowRun::openLogFile() {
     folder /= "laneshift";
     std::error_code error;
     std::filesystem::create_directories(folder, error);
-    logFile_ = std::fopen((folder / "log.txt").c_str(), "w");
+    // "e": close on exec, so that no program the game starts holds the log open.
+    logFile_ = std::fopen((folder / "log.txt").c_str(), "we");
     if (!logFile_) {
         engine_.log().warn("log", "the game's log cannot be written under " + folder.string());
         return;

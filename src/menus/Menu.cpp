@@ -8,6 +8,7 @@
 #include "platform/Engine.hpp"
 #include "platform/SoundSource.hpp"
 #include "platform/Statics.hpp"
+#include "platform/Types.hpp"
 
 namespace laneshift {
 
@@ -106,7 +107,7 @@ void Menu::AdCallbackHandler(ShowResult result) {
             log("skipped");
             break;
         case ShowResult::Finished:
-            prefs().setInt(keys::kMoney, prefs().getInt(keys::kMoney) + 20);
+            prefs().setInt(keys::kMoney, saturatingAdd(prefs().getInt(keys::kMoney), 20));
             if (auto* sound = object().get<SoundSource>()) sound->play();
             break;
         case ShowResult::Failed:

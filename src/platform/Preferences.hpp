@@ -45,10 +45,13 @@ protected:
     void persistDeleteAll() override {}
 };
 
-// Opens the SQLite store at `path`. A file that cannot be opened or is damaged is moved aside
-// (never deleted) and a fresh store started; a folder that cannot be written gives an in-memory
-// store. Every such case is an engine warning on `log`; nothing throws.
-std::unique_ptr<Preferences> openSqlitePreferences(const std::string& path, Log& log);
+// Opens the SQLite store at `path`. Only a damaged file is moved aside (never deleted), and a
+// fresh store started; one that can be read but not written (a full disk, an I/O error, a
+// read-only folder) is read; anything else, or a path that is not a regular file, gives an
+// in-memory store. Every such case is an engine warning on `log`; nothing throws. `vfs` names the
+// SQLite file layer, so that tests can make the disk fail (nullptr: the system's).
+std::unique_ptr<Preferences> openSqlitePreferences(const std::string& path, Log& log,
+                                                   const char* vfs = nullptr);
 
 // The default store file: $XDG_DATA_HOME/laneshift/prefs.sqlite3 (~/.local/share when unset).
 std::string defaultPreferencesPath();

@@ -4,15 +4,16 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <filesystem>
-#include <fstream>
+#include <limits>
 #include <optional>
 #include <system_error>
 
 #include "platform/Log.hpp"
+#include "platform/StoreFiles.hpp"
+#include "platform/WalJournal.hpp"
 
 namespace laneshift {
 
@@ -21,11 +22,14 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::string_view kTag = "store";
-// Long enough to ride out another instance's write, short enough not to freeze the game.
-constexpr int kBusyTimeoutMs = 500;
+// Start-up and quit may wait out another instance's write; the frame never waits.
+constexpr int kOpenWaitMs = 500;
+// A checkpoint every 64 pages keeps the log near 256 KiB, reused from its start each round.
 constexpr const char* kSetup =
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=NORMAL;"
+    "PRAGMA wal_autocheckpoint=64;"
+    "PRAGMA journal_size_limit=262144;"
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
 constexpr const char* kUpsert =
@@ -39,62 +43,14 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
-}
+int primary(int code) { return code & 0xff; }
 
-bool exists(const std::string& path) {
-    std::error_code error;
-    return fs::exists(fs::symlink_status(path, error));
-}
+bool isBusy(int code) { return primary(code) == SQLITE_BUSY || primary(code) == SQLITE_LOCKED; }
 
-// SQLite finds a database's journal by appending these to its name, so the set moves together.
-constexpr const char* kCompanions[] = {"", "-wal", "-shm"};
-
-bool nameTaken(const std::string& base) {
-    for (const char* suffix : kCompanions) {
-        if (exists(base + suffix)) return true;
-    }
-    return false;
-}
-
-std::string freeAsideName(const std::string& path) {
-    const std::string base = path + ".damaged-" + utcStamp();
-    std::string name = base;
-    for (int n = 1; nameTaken(name); ++n) name = base + "." + std::to_string(n);
-    return name;
-}
-
-std::optional<std::string> moveAside(const std::string& path) {
-    const std::string aside = freeAsideName(path);
-    for (const char* suffix : kCompanions) {
-        if (!exists(path + suffix)) continue;
-        std::error_code error;
-        fs::rename(path + suffix, aside + suffix, error);
-        // A journal left behind would be replayed into the fresh store.
-        if (error) return std::nullopt;
-    }
-    return aside;
-}
-
-std::optional<std::string> locationProblem(const std::string& path) {
-    std::error_code error;
-    // Not a damaged file: moving a whole folder aside would surprise its owner.
-    if (fs::is_directory(path, error)) return path + " is a folder";
-    fs::path folder = fs::path(path).parent_path();
-    if (folder.empty()) folder = ".";
-    fs::create_directories(folder, error);
-    if (error) return "cannot create the folder " + folder.string() + " (" + error.message() + ")";
-    if (access(folder.c_str(), W_OK | X_OK) != 0) {
-        return "cannot write the folder " + folder.string() + " (" +
-               std::generic_category().message(errno) + ")";
-    }
-    return std::nullopt;
+// Only these say the file itself is bad; a full disk or a failing device says nothing about it.
+bool isDamage(int code) {
+    return primary(code) == SQLITE_CORRUPT || primary(code) == SQLITE_NOTADB ||
+           primary(code) == SQLITE_ERROR;
 }
 
 std::unique_ptr<Preferences> inMemory(Log& log, const std::string& reason) {
@@ -102,45 +58,113 @@ std::unique_ptr<Preferences> inMemory(Log& log, const std::string& reason) {
     return std::make_unique<MemoryPreferences>();
 }
 
-// SQLite opens a journal lying beside the file, rewriting its index, before it reads the file's
-// header; a foreign file is refused first so that it and its companions move aside intact.
-bool isForeign(const std::string& path) {
-    constexpr std::string_view kMagic{"SQLite format 3\0", 16};
-    std::ifstream file(path, std::ios::binary);
-    char header[kMagic.size()];
-    file.read(header, std::ssize(header));
-    return file.gcount() > 0 &&
-           std::string_view(header, static_cast<std::size_t>(file.gcount())) != kMagic;
+std::optional<std::string> folderProblem(const std::string& path) {
+    fs::path folder = fs::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error) return "cannot create the folder " + folder.string() + " (" + error.message() + ")";
+    return std::nullopt;
 }
 
-bool isBusy(int code) {
-    const int primary = code & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+// An immutable database is read without the shared index a read-only folder cannot hold.
+std::string immutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (const unsigned char c : path) {
+        if (c == '%' || c == '?' || c == '#' || c < 0x20) {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", c);
+            uri += escaped;
+        } else {
+            uri += static_cast<char>(c);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+bool hasContent(const std::string& path) {
+    std::error_code error;
+    const auto size = fs::file_size(path, error);
+    return !error && size > 0;
+}
+
+std::string describe(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+        case SQLITE_NULL:
+            return "NULL";
+        case SQLITE_BLOB:
+            return "a blob of " + std::to_string(sqlite3_column_bytes(row, column)) + " bytes";
+        case SQLITE_TEXT:
+            return "\"" +
+                   std::string(reinterpret_cast<const char*>(sqlite3_column_text(row, column))) +
+                   "\"";
+        default:
+            return reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    }
+}
+
+std::string join(const std::vector<std::string>& entries) {
+    std::string text;
+    for (const std::string& entry : entries) text += (text.empty() ? "" : ", ") + entry;
+    return text;
+}
+
+std::optional<std::int32_t> int32Value(sqlite3_stmt* row, int column) {
+    if (sqlite3_column_type(row, column) != SQLITE_INTEGER) return std::nullopt;
+    const sqlite3_int64 value = sqlite3_column_int64(row, column);
+    if (value < std::numeric_limits<std::int32_t>::min() ||
+        value > std::numeric_limits<std::int32_t>::max()) {
+        return std::nullopt;
+    }
+    return static_cast<std::int32_t>(value);
 }
 
 }  // namespace
 
-std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const std::string& path, Log& log,
+SqlitePreferences::SqlitePreferences(std::string path, Access access, Log& log)
+    : path_(std::move(path)), access_(access), log_(log) {
+    const char* trace = std::getenv("LANESHIFT_STORE_TRACE");
+    trace_ = trace && trace[0];
+}
+
+std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const std::string& path, Access access,
+                                                           const char* vfs, Log& log,
                                                            Status& status) {
-    if (isForeign(path)) {
-        status = {SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB)};
-        return nullptr;
+    std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(path, access, log));
+    if (access == Access::Write) {
+        const int code = sqlite3_open_v2(path.c_str(), &store->db_,
+                                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, vfs);
+        status = code == SQLITE_OK ? store->start() : store->failure();
+    } else {
+        sqlite3_open_v2(path.c_str(), &store->db_, SQLITE_OPEN_READONLY, vfs);
+        status = store->startReadOnly();
+        // Without a log to replay, nothing is missed by reading the file as it lies.
+        if (status.code != SQLITE_OK && !hasContent(path + "-wal")) {
+            store.reset(new SqlitePreferences(path, access, log));
+            sqlite3_open_v2(immutableUri(path).c_str(), &store->db_,
+                            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, vfs);
+            status = store->startReadOnly();
+        }
     }
-    std::unique_ptr<SqlitePreferences> store(new SqlitePreferences(log));
-    const int code = sqlite3_open_v2(path.c_str(), &store->db_,
-                                     SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-    status = code == SQLITE_OK ? store->start() : store->failure();
     if (status.code != SQLITE_OK) return nullptr;
     return store;
 }
 
 SqlitePreferences::~SqlitePreferences() {
+    if (deletePending_ || !pending_.empty()) {
+        sqlite3_busy_timeout(db_, kOpenWaitMs);
+        if (const Status status = commitWithRoom(); status.code != SQLITE_OK) {
+            log_.warn(kTag, "cannot save " + std::to_string(pending_.size() + deletePending_) +
+                                " pending changes to " + path_ + " (" + status.message +
+                                "); they are lost");
+        }
+    }
     sqlite3_finalize(upsert_);
     sqlite3_close(db_);
 }
 
 SqlitePreferences::Status SqlitePreferences::start() {
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kOpenWaitMs);
     // Until the store proves sound, closing must not checkpoint a journal into the file.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     // The check comes first: switching to WAL would already write to a damaged file.
@@ -152,7 +176,25 @@ SqlitePreferences::Status SqlitePreferences::start() {
         return failure();
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_busy_timeout(db_, 0);
     return {};
+}
+
+SqlitePreferences::Status SqlitePreferences::startReadOnly() {
+    if (!db_) return failure();
+    sqlite3_busy_timeout(db_, kOpenWaitMs);
+    if (Status status = quickCheck(); status.code != SQLITE_OK) return status;
+    sqlite3_stmt* raw = nullptr;
+    // A file created empty holds no table yet: nothing to read.
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_schema WHERE name = 'prefs'", -1, &raw,
+                           nullptr) != SQLITE_OK) {
+        return failure();
+    }
+    const Statement lookup(raw);
+    const int code = sqlite3_step(raw);
+    if (code == SQLITE_DONE) return {};
+    if (code != SQLITE_ROW) return failure();
+    return load();
 }
 
 SqlitePreferences::Status SqlitePreferences::quickCheck() {
@@ -177,9 +219,15 @@ SqlitePreferences::Status SqlitePreferences::load() {
     const Statement select(raw);
     int code;
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto value = int32Value(raw, 1);
+        // Read as anything else, the value would be taken for the game's and soon overwritten.
+        if (sqlite3_column_type(raw, 0) != SQLITE_TEXT || !value) {
+            odd_.push_back(describe(raw, 0) + " = " + describe(raw, 1));
+            continue;
+        }
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
         const auto size = static_cast<std::size_t>(sqlite3_column_bytes(raw, 0));
-        cache_.insert_or_assign(std::string(text, size), sqlite3_column_int(raw, 1));
+        cache_.insert_or_assign(std::string(text, size), *value);
     }
     if (code != SQLITE_DONE) return failure();
     return {};
@@ -192,38 +240,151 @@ SqlitePreferences::Status SqlitePreferences::failure() const {
 }
 
 void SqlitePreferences::persist(std::string_view key, std::int32_t value) {
-    // An empty view may carry a null pointer, which SQLite would bind as NULL.
-    const char* text = key.empty() ? "" : key.data();
-    sqlite3_bind_text(upsert_, 1, text, static_cast<int>(key.size()), kBindStatic);
-    sqlite3_bind_int(upsert_, 2, value);
-    const bool saved = sqlite3_step(upsert_) == SQLITE_DONE;
-    if (!saved) warnUnsaved(std::string(key) + " = " + std::to_string(value));
-    sqlite3_reset(upsert_);
+    if (access_ == Access::Read) return;
+    if (const auto found = pending_.find(key); found != pending_.end()) {
+        found->second = value;
+    } else {
+        pending_.emplace(key, value);
+    }
+    flush();
 }
 
 void SqlitePreferences::persistDeleteAll() {
-    if (sqlite3_exec(db_, "DELETE FROM prefs", nullptr, nullptr, nullptr) != SQLITE_OK) {
-        warnUnsaved("the deletion of every key");
+    if (access_ == Access::Read) return;
+    pending_.clear();
+    deletePending_ = true;
+    flush();
+}
+
+// One warning for a run of failed writes; the next one to succeed takes every change with it.
+void SqlitePreferences::flush() {
+    const Status status = commitWithRoom();
+    if (status.code == SQLITE_OK) {
+        warned_ = false;
+        return;
+    }
+    if (warned_) return;
+    warned_ = true;
+    if (isBusy(status.code)) {
+        log_.warn(kTag, path_ + " is locked by another process (" + status.message +
+                            "); changes are kept and saved by the first write after it is free");
+    } else {
+        log_.warn(kTag, "cannot save to " + path_ + " (" + status.message +
+                            "); changes are kept and saved by the next write that succeeds");
     }
 }
 
-void SqlitePreferences::warnUnsaved(const std::string& what) {
-    log_.warn(kTag, "cannot save " + what + " (" + sqlite3_errmsg(db_) +
-                        "); the value is kept for this session only");
+// A full disk often has room for the file's own pages: the log is emptied into them and dropped,
+// and the write tried once more.
+SqlitePreferences::Status SqlitePreferences::commitWithRoom() {
+    const Status status = commitPending();
+    if (primary(status.code) != SQLITE_FULL) return status;
+    sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    return commitPending();
 }
 
-std::unique_ptr<Preferences> openSqlitePreferences(const std::string& path, Log& log) {
-    if (const auto problem = locationProblem(path)) return inMemory(log, *problem);
+SqlitePreferences::Status SqlitePreferences::commitPending() {
+    trace("write");
+    if (!exec("BEGIN IMMEDIATE")) return failure();
+    Status status = writePending();
+    if (status.code == SQLITE_OK && !exec("COMMIT")) status = failure();
+    if (status.code != SQLITE_OK) {
+        exec("ROLLBACK");
+        return status;
+    }
+    trace("committed");
+    pending_.clear();
+    deletePending_ = false;
+    return {};
+}
+
+SqlitePreferences::Status SqlitePreferences::writePending() {
+    if (deletePending_ && !exec("DELETE FROM prefs")) return failure();
+    for (const auto& [key, value] : pending_) {
+        sqlite3_bind_text(upsert_, 1, key.c_str(), static_cast<int>(key.size()), kBindStatic);
+        sqlite3_bind_int(upsert_, 2, value);
+        const Status status = sqlite3_step(upsert_) == SQLITE_DONE ? Status{} : failure();
+        sqlite3_reset(upsert_);
+        if (status.code != SQLITE_OK) return status;
+    }
+    return {};
+}
+
+bool SqlitePreferences::exec(const char* sql) {
+    return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+// For the kill test: each line is written whole, before and after the commit it names.
+void SqlitePreferences::trace(std::string_view step) const {
+    if (!trace_) return;
+    if (deletePending_) std::fprintf(stderr, "[store-trace] %s delete-all\n", step.data());
+    for (const auto& [key, value] : pending_) {
+        std::fprintf(stderr, "[store-trace] %s %s=%d\n", step.data(), key.c_str(), value);
+    }
+}
+
+namespace {
+
+std::unique_ptr<Preferences> replaceDamaged(const StoreFiles& files,
+                                            const SqlitePreferences::Status& status,
+                                            const char* vfs, Log& log) {
+    const auto aside = files.moveAside("damaged");
+    if (!aside) return inMemory(log, "cannot move the damaged store " + files.path() + " aside");
+    log.warn(kTag, files.path() + " is damaged (" + status.message + "); moved it to " + *aside +
+                       " and started a fresh store");
+    SqlitePreferences::Status fresh;
+    using Access = SqlitePreferences::Access;
+    if (auto store = SqlitePreferences::open(files.path(), Access::Write, vfs, log, fresh))
+        return store;
+    return inMemory(log,
+                    "cannot start a fresh store at " + files.path() + " (" + fresh.message + ")");
+}
+
+std::unique_ptr<Preferences> readOnly(const StoreFiles& files, const std::string& why,
+                                      const char* vfs, Log& log) {
     SqlitePreferences::Status status;
-    if (auto store = SqlitePreferences::open(path, log, status)) return store;
+    using Access = SqlitePreferences::Access;
+    auto store = SqlitePreferences::open(files.path(), Access::Read, vfs, log, status);
+    if (!store) return inMemory(log, "cannot open " + files.path() + " (" + why + ")");
+    log.warn(kTag, "cannot write " + files.path() + " (" + why +
+                       "); reading it, progress will not be saved until the game is started again");
+    if (!store->oddEntries().empty()) {
+        log.warn(kTag, files.path() + " holds values that are not 32-bit integers, left out: " +
+                           join(store->oddEntries()));
+    }
+    return store;
+}
+
+}  // namespace
+
+std::unique_ptr<Preferences> openSqlitePreferences(const std::string& path, Log& log,
+                                                   const char* vfs) {
+    using Access = SqlitePreferences::Access;
+    const StoreFiles files(path);
+    if (const auto problem = files.irregular()) return inMemory(log, *problem);
+    if (const auto problem = folderProblem(path)) return inMemory(log, *problem);
+    SqlitePreferences::Status status{SQLITE_NOTADB, sqlite3_errstr(SQLITE_NOTADB)};
+    if (files.foreign()) return replaceDamaged(files, status, vfs, log);
+    if (const auto damage = WalJournal::damage(files.wal())) {
+        const auto copy = files.copyAside("damaged");
+        if (!copy)
+            return readOnly(files, files.wal() + " is damaged and no copy could be kept", vfs, log);
+        log.warn(kTag, files.wal() + " is damaged (" + *damage + "); kept a copy of the store at " +
+                           *copy + ", the store goes on without the writes after the damage");
+    }
+    auto store = SqlitePreferences::open(path, Access::Write, vfs, log, status);
+    if (store && !store->oddEntries().empty()) {
+        const auto copy = files.copyAside("odd-values");
+        // Not overwritten before a copy is safe.
+        if (!copy) return readOnly(files, "no copy of its odd values could be kept", vfs, log);
+        log.warn(kTag, path + " holds values that are not 32-bit integers, left out: " +
+                           join(store->oddEntries()) + "; kept a copy of the store at " + *copy);
+    }
+    if (store) return store;
     // Another instance holding the lock says nothing about the file's health.
     if (isBusy(status.code)) return inMemory(log, path + " is in use (" + status.message + ")");
-    const auto aside = moveAside(path);
-    if (!aside) return inMemory(log, "cannot move the damaged store " + path + " aside");
-    log.warn(kTag, path + " is damaged (" + status.message + "); moved it to " + *aside +
-                       " and started a fresh store");
-    if (auto store = SqlitePreferences::open(path, log, status)) return store;
-    return inMemory(log, "cannot start a fresh store at " + path + " (" + status.message + ")");
+    if (isDamage(status.code)) return replaceDamaged(files, status, vfs, log);
+    return readOnly(files, status.message, vfs, log);
 }
 
 std::string defaultPreferencesPath() {

@@ -50,13 +50,19 @@ void StorePage::open() {
     if (system_) launch();
 }
 
-// xdg-open gets the address as its one argument, straight from exec: no shell parses it.
+// xdg-open gets the address as its one argument, straight from exec: no shell parses it. It keeps
+// only the standard streams: the browser it starts would otherwise hold the game's files open.
 void StorePage::launch() {
     std::string program = "xdg-open";
     std::string argument = address_;
     char* argv[] = {program.data(), argument.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t pid = 0;
-    if (const int error = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv, environ)) {
+    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error) {
         log_->warn("store page", error == ENOENT
                                      ? kNoOpener
                                      : "the system's opener xdg-open could not start: " +

@@ -18,6 +18,9 @@ struct Color32 {
     bool operator==(const Color32&) const = default;
 };
 
+// a + b, held at the 32-bit bounds rather than wrapping: a balance never turns negative.
+std::int32_t saturatingAdd(std::int32_t a, std::int64_t b);
+
 // Euler angles in degrees, applied z, then x, then y (the scene files' convention).
 Quat eulerDegrees(Vec3 degrees);
 

@@ -16,6 +16,7 @@
 #include "platform/SoundSource.hpp"
 #include "platform/Statics.hpp"
 #include "platform/Text.hpp"
+#include "platform/Types.hpp"
 #include "run/MovePlayer.hpp"
 
 namespace laneshift {
@@ -126,7 +127,7 @@ void Triggers::onTriggerEnter(Object& other) {
 }
 
 void Triggers::pickCoin(Object& coin) {
-    prefs().setInt(keys::kMoney, prefs().getInt(keys::kMoney) + 5 * x2);
+    prefs().setInt(keys::kMoney, saturatingAdd(prefs().getInt(keys::kMoney), std::int64_t{5} * x2));
     playSound(coin);
     if (auto* mesh = coin.get<MeshRenderer>()) mesh->enabled = false;
     if (redGetItemEffect) redGetItemEffect->play();

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,6 +65,17 @@ TEST_F(MenuVideoTest, AFinishedVideoPaysTwentyCoinsAndSkippedOrUnreadyOnesNothin
         const auto& log = e().log().lines();
         EXPECT_EQ(std::count(log.begin(), log.end(), "skipped"), c.logged ? 1 : 0) << what;
         EXPECT_EQ(e().time().scale(), 1.0f) << "the menu does not pause for the video";
+    }
+}
+
+TEST_F(MenuVideoTest, AVideoHoldsTheBalanceAtTheLargestValueInsteadOfWrapping) {
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    for (const int balance : {kMax - 20, kMax - 19, kMax}) {
+        launch({{"money", balance}, {"muted", 1}});
+        answer(AdsMode::Second);
+        press("UI/CoinVideo");
+        frames(5);
+        EXPECT_EQ(pref("money"), kMax) << balance;
     }
 }
 

@@ -7,12 +7,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <optional>
 #include <random>
 #include <regex>
@@ -21,6 +24,8 @@
 
 #include "game/StoreKeys.hpp"
 #include "platform/Log.hpp"
+#include "platform/SqlitePreferences.hpp"
+#include "support/FaultyVfs.hpp"
 
 namespace laneshift {
 namespace {
@@ -81,6 +86,14 @@ public:
     RawConnection& operator=(const RawConnection&) = delete;
 
     int exec(const char* sql) { return sqlite3_exec(db_, sql, nullptr, nullptr, nullptr); }
+    // The number of rows a query returns.
+    int rows(const char* sql) {
+        int count = 0;
+        sqlite3_exec(
+            db_, sql, [](void* n, int, char**, char**) { return ++*static_cast<int*>(n), 0; },
+            &count, nullptr);
+        return count;
+    }
     // Closes as a crash would: the last writes stay in the journal.
     void keepJournalOnClose() {
         sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -170,8 +183,8 @@ protected:
     std::unique_ptr<Preferences> open() { return openSqlitePreferences(path().string(), log_); }
 
     // The files moved aside, by name.
-    std::vector<fs::path> asideFiles() const {
-        static const std::regex name(R"(prefs\.sqlite3\.damaged-\d{8}T\d{6}Z(\.\d+)?)");
+    std::vector<fs::path> asideFiles(const std::string& label = "damaged") const {
+        const std::regex name(R"(prefs\.sqlite3\.)" + label + R"(-\d{8}T\d{6}Z(\.\d+)?)");
         std::vector<fs::path> found;
         for (const auto& entry : fs::directory_iterator(dir_.path())) {
             if (std::regex_match(entry.path().filename().string(), name)) {
@@ -196,6 +209,16 @@ protected:
         store->setInt(keys::kMoney, 42);
         store.reset();
         EXPECT_EQ(open()->getInt(keys::kMoney), 42);
+    }
+
+    // What a separate reader finds in the file now.
+    Preferences::Map readStore() const {
+        Log quiet;
+        quiet.setQuietWarnings(true);
+        SqlitePreferences::Status status;
+        auto store = SqlitePreferences::open(path().string(), SqlitePreferences::Access::Read,
+                                             nullptr, quiet, status);
+        return store ? store->all() : Preferences::Map{{"(unreadable)", status.code}};
     }
 
     TempDir dir_;
@@ -346,19 +369,40 @@ TEST_F(SqliteStore, UnusableLocationGivesAWorkingMemoryStoreAndTouchesNothing) {
     EXPECT_TRUE(asideFiles().empty());
 }
 
-TEST_F(SqliteStore, FailedWriteKeepsTheValueForTheSession) {
+// A store locked by another process is never waited on: its writes wait in the cache.
+
+TEST_F(SqliteStore, WritesWhileAnotherProcessHoldsTheLockAreSavedByTheFirstWriteAfterIt) {
     auto store = open();
     store->setInt(keys::kMoney, 1);
+    store->setInt(keys::kRated, 1);
     RawConnection other(path());
     ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
 
     store->setInt(keys::kMoney, 2);
+    store->deleteAll();
+    store->setInt(keys::kMoney, 3);
+    store->setInt(keys::hiKey(0), 4);
 
-    EXPECT_EQ(store->getInt(keys::kMoney), 2);
-    expectOneWarningMentioning("kept for this session only");
+    EXPECT_EQ(store->all(), (Preferences::Map{{"hi0", 4}, {"money", 3}}));
+    expectOneWarningMentioning("locked by another process");
     ASSERT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
+    store->setInt(keys::kMuted, 1);
+    EXPECT_EQ(log_.warnings().size(), 1u);
+    // Read while the first store is still open: the write after the lock committed it all.
+    EXPECT_EQ(readStore(), (Preferences::Map{{"hi0", 4}, {"money", 3}, {"muted", 1}}));
+}
+
+TEST_F(SqliteStore, WritesLeftPendingByTheLockAreSavedAtQuit) {
+    auto store = open();
+    {
+        RawConnection other(path());
+        ASSERT_EQ(other.exec("BEGIN IMMEDIATE"), SQLITE_OK);
+        store->setInt(keys::kMoney, 9);
+        ASSERT_EQ(other.exec("ROLLBACK"), SQLITE_OK);
+    }
     store.reset();
-    EXPECT_EQ(open()->getInt(keys::kMoney), 1);
+    EXPECT_EQ(open()->all(), (Preferences::Map{{"money", 9}}));
+    expectOneWarningMentioning("locked by another process");
 }
 
 TEST_F(SqliteStore, StoreLockedByAnotherProcessIsLeftInPlace) {
@@ -374,6 +418,307 @@ TEST_F(SqliteStore, StoreLockedByAnotherProcessIsLeftInPlace) {
     expectOneWarningMentioning("progress will not be kept");
     EXPECT_TRUE(asideFiles().empty());
     EXPECT_TRUE(fs::exists(path()));
+}
+
+// Faults of the disk, from the faulty file layer.
+
+// Runs `body` in a child process that an alarm ends should it hang; the child's exit code, or
+// 128 + the signal that ended it.
+template <typename Body>
+int inBoundedChild(Body body) {
+    const pid_t child = fork();
+    if (child == 0) {
+        alarm(30);
+        _exit(body());
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+class FaultyDisk : public SqliteStore {
+protected:
+    std::unique_ptr<Preferences> openFaulty() {
+        return openSqlitePreferences(path().string(), log_, test::FaultyVfs::kName);
+    }
+    void writeHealthyStore() {
+        auto store = open();
+        store->setInt(keys::kMoney, 7);
+        store->setInt(keys::hiKey(0), 3);
+    }
+    // Every file of the folder with its bytes, to show that nothing was touched.
+    std::map<std::string, Bytes> folder() const {
+        std::map<std::string, Bytes> files;
+        for (const auto& entry : fs::directory_iterator(dir_.path())) {
+            files[entry.path().filename().string()] = readBytes(entry.path());
+        }
+        return files;
+    }
+
+    test::FaultyVfs& disk_ = test::FaultyVfs::get();
+};
+
+TEST_F(FaultyDisk, AFullDiskOrAnIoErrorAtOpenKeepsTheStoreAndReadsItWhereItCan) {
+    struct Case {
+        const char* what;
+        bool existing;
+        long long room;
+        bool failReads;
+        Preferences::Map read;
+        const char* warning;
+    };
+    const Preferences::Map kept{{"hi0", 3}, {"money", 7}};
+    const Case cases[] = {
+        {"full disk", true, 0, false, kept, "not be saved until the game is started again"},
+        {"nearly full disk", true, 1000, false, kept, "not be saved until the game is started"},
+        {"full disk, no store yet", false, 0, false, {}, "not be saved until the game is started"},
+        {"reads fail", true, test::FaultyVfs::kNoLimit, true, {}, "progress will not be kept"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_.path());
+        fs::create_directory(dir_.path());
+        if (c.existing) writeHealthyStore();
+        const auto before = folder();
+        log_ = Log();
+        log_.setQuietWarnings(true);
+        disk_.setRoom(c.room);
+        disk_.failReads(c.failReads);
+        {
+            auto store = openFaulty();
+            EXPECT_EQ(store->all(), c.read);
+            expectOneWarningMentioning(c.warning);
+            store->setInt(keys::kMoney, 8);
+            EXPECT_EQ(store->getInt(keys::kMoney), 8) << "kept for the session";
+            EXPECT_EQ(log_.warnings().size(), 1u) << "said once, at the start";
+        }
+        test::FaultyVfs::get();
+        EXPECT_TRUE(asideFiles().empty());
+        if (c.existing) {
+            EXPECT_EQ(folder().at("prefs.sqlite3"), before.at("prefs.sqlite3"));
+        }
+        // With the disk well again, the next start finds the progress and says nothing.
+        log_ = Log();
+        log_.setQuietWarnings(true);
+        EXPECT_EQ(open()->all(), c.existing ? kept : Preferences::Map{});
+        EXPECT_TRUE(log_.warnings().empty());
+    }
+}
+
+TEST_F(FaultyDisk, OnANearlyFullDiskTheLogIsReusedAndEveryWriteSaved) {
+    writeHealthyStore();
+    auto store = openFaulty();
+    disk_.setRoom(48 * 1024);
+    for (int i = 1; i <= 1500; ++i) store->setInt(keys::hiKey(i % 9), i);
+    EXPECT_EQ(log_.warnings(), std::vector<std::string>{});
+    EXPECT_LE(fs::file_size(path().string() + "-wal"), 48u * 1024);
+    store.reset();
+    auto saved = open()->all();
+    EXPECT_EQ(saved.at("money"), 7);
+    for (int key = 0; key < 9; ++key) EXPECT_EQ(saved.at(keys::hiKey(key)), 1500 - (6 - key + 9) % 9);
+}
+
+TEST_F(FaultyDisk, WritesRefusedByAFullDiskAreSavedByTheFirstWriteOnceThereIsRoom) {
+    auto store = openFaulty();
+    store->setInt(keys::kMoney, 1);
+    ASSERT_EQ(RawConnection(path()).exec("PRAGMA wal_checkpoint(TRUNCATE)"), SQLITE_OK);
+    disk_.setRoom(0);
+
+    store->setInt(keys::kMoney, 2);
+    store->setInt(keys::kRated, 1);
+    EXPECT_EQ(store->getInt(keys::kMoney), 2);
+    expectOneWarningMentioning("database or disk is full");
+
+    disk_.setRoom(test::FaultyVfs::kNoLimit);
+    store->setInt(keys::kMuted, 1);
+    EXPECT_EQ(log_.warnings().size(), 1u);
+    EXPECT_EQ(readStore(), (Preferences::Map{{"money", 2}, {"muted", 1}, {"rated", 1}}));
+}
+
+// A write-ahead log that SQLite would cut short: a copy of the store is kept and said where.
+
+TEST_F(SqliteStore, ADamagedLogIsCopiedAsideWithItsStoreAndALogACrashLeftIsNot) {
+    struct Case {
+        const char* what;
+        std::streamoff offset;  // in the log; -1 leaves it sound
+        bool checkpointHalfway;
+    };
+    // The store is a handful of 4 KiB pages, so each commit adds a frame of 24 + 4096 bytes.
+    constexpr std::streamoff kFrame = 24 + 4096, kFirst = 32;
+    const Case cases[] = {
+        {"magic number", 1, false},
+        {"header salt", 17, false},
+        {"header checksum", 26, false},
+        {"page number of frame 2", kFirst + kFrame + 3, false},
+        {"salt of frame 3", kFirst + 2 * kFrame + 9, false},
+        {"checksum of frame 2", kFirst + kFrame + 18, false},
+        {"page data of frame 4", kFirst + 3 * kFrame + 24 + 2000, false},
+        {"sound log left by a crash", -1, false},
+        {"sound log over an earlier round", -1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_.path());
+        fs::create_directory(dir_.path());
+        log_ = Log();
+        log_.setQuietWarnings(true);
+        open()->setInt("first", 1);
+        {
+            RawConnection crashed(path());
+            crashed.keepJournalOnClose();
+            for (int i = 0; i < 12; ++i) {
+                if (c.checkpointHalfway && i == 8) crashed.exec("PRAGMA wal_checkpoint");
+                const std::string write =
+                    "INSERT OR REPLACE INTO prefs VALUES('money', " + std::to_string(i) + ")";
+                ASSERT_EQ(crashed.exec(write.c_str()), SQLITE_OK);
+            }
+        }
+        const fs::path wal = path().string() + "-wal";
+        if (c.offset >= 0) overwriteBytes(wal, c.offset, {static_cast<char>(0x5A)});
+        const Bytes store = readBytes(path()), log = readBytes(wal);
+
+        auto opened = open();
+
+        EXPECT_EQ(opened->getInt("first"), 1);
+        const auto aside = asideFiles();
+        if (c.offset < 0) {
+            EXPECT_TRUE(aside.empty());
+            EXPECT_TRUE(log_.warnings().empty());
+            EXPECT_EQ(opened->getInt(keys::kMoney), 11);
+            continue;
+        }
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside[0]), store);
+        EXPECT_EQ(readBytes(aside[0].string() + "-wal"), log);
+        expectOneWarningMentioning(aside[0].string());
+        EXPECT_NE(log_.warnings()[0].find("-wal is damaged"), std::string::npos);
+    }
+}
+
+// Only regular files are opened or moved; anything else could hang the start or be the system's.
+
+TEST_F(SqliteStore, APathThatIsNotARegularFileGivesAMemoryStoreAndIsLeftAlone) {
+    struct Case {
+        const char* what;
+        const char* file;  // the store file or a companion, made a FIFO or a link to a device
+        bool fifo;
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"FIFO as the store", "prefs.sqlite3", true, "a FIFO"},
+        {"FIFO as its log", "prefs.sqlite3-wal", true, "a FIFO"},
+        {"FIFO as its index", "prefs.sqlite3-shm", true, "a FIFO"},
+        {"the null device as the store", "prefs.sqlite3", false, "a device"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir_.path());
+        fs::create_directory(dir_.path());
+        writeBytes(path(), {});
+        const fs::path special = dir_.path() / c.file;
+        fs::remove(special);
+        if (c.fifo) {
+            ASSERT_EQ(mkfifo(special.c_str(), 0600), 0);
+        } else {
+            fs::create_symlink("/dev/null", special);
+        }
+        const int code = inBoundedChild([&] {
+            auto store = open();
+            const bool fine = dynamic_cast<MemoryPreferences*>(store.get()) &&
+                              log_.warnings().size() == 1 &&
+                              log_.warnings()[0].find(c.kind) != std::string::npos;
+            return fine ? 0 : 1;
+        });
+        EXPECT_EQ(code, 0) << "1: wrong store or warning; 142: the open hung";
+        EXPECT_TRUE(asideFiles().empty());
+        EXPECT_EQ(fs::is_fifo(special), c.fifo);
+        EXPECT_EQ(fs::is_symlink(special), !c.fifo);
+    }
+    const int code = inBoundedChild([&] {
+        Log log;
+        log.setQuietWarnings(true);
+        auto store = openSqlitePreferences("/dev/null", log);
+        return dynamic_cast<MemoryPreferences*>(store.get()) && log.warnings().size() == 1 ? 0 : 1;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(fs::is_character_file("/dev/null"));
+}
+
+// Stored values the game cannot hold are neither read as something else nor overwritten.
+
+TEST_F(SqliteStore, AValueThatIsNotA32BitIntegerIsLeftOutAndKeptInACopy) {
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* said;
+    };
+    const Case cases[] = {
+        {"'money'", "3000000000", "\"money\" = 3000000000"},
+        {"'money'", "-2147483649", "\"money\" = -2147483649"},
+        {"'money'", "1.5", "\"money\" = 1.5"},
+        {"'money'", "'lots'", "\"money\" = \"lots\""},
+        {"'money'", "x'0102'", "\"money\" = a blob of 2 bytes"},
+        {"x'6d6f6e6579'", "5", "a blob of 5 bytes = 5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.said);
+        fs::remove_all(dir_.path());
+        fs::create_directory(dir_.path());
+        log_ = Log();
+        log_.setQuietWarnings(true);
+        open()->setInt(keys::kRated, 1);
+        const std::string odd =
+            std::string("INSERT INTO prefs VALUES(") + c.key + ", " + c.value + ")";
+        ASSERT_EQ(RawConnection(path()).exec(odd.c_str()), SQLITE_OK);
+
+        auto store = open();
+
+        EXPECT_EQ(store->all(), (Preferences::Map{{"rated", 1}}));
+        const auto copies = asideFiles("odd-values");
+        ASSERT_EQ(copies.size(), 1u);
+        expectOneWarningMentioning(c.said);
+        EXPECT_NE(log_.warnings()[0].find(copies[0].string()), std::string::npos);
+        store->setInt(keys::kMoney, 5);
+        store.reset();
+        RawConnection copy(copies[0]);
+        const std::string same =
+            std::string("SELECT 1 FROM prefs WHERE key = ") + c.key + " AND value = " + c.value;
+        EXPECT_EQ(copy.rows(same.c_str()), 1) << "the copy holds the value as it was";
+    }
+}
+
+// A store that can be read but not written is read.
+
+TEST_F(SqliteStore, AStoreInAFolderThatCannotBeWrittenIsReadAndLeftAsItIs) {
+    {
+        auto store = open();
+        store->setInt(keys::kMoney, 7);
+        store->setInt(keys::cubeKey(2), 1);
+    }
+    const Bytes before = readBytes(path());
+    fs::permissions(dir_.path(), fs::perms::owner_all | fs::perms::group_read |
+                                     fs::perms::group_exec | fs::perms::others_read |
+                                     fs::perms::others_exec);
+    const int code = inBoundedChild([&] {
+        // Root writes anywhere: the child gives that up, or the folder is made read-only.
+        if (geteuid() == 0) {
+            if (setgid(65534) != 0 || setuid(65534) != 0) return 2;
+        } else {
+            fs::permissions(dir_.path(), fs::perms::owner_write, fs::perm_options::remove);
+        }
+        auto store = open();
+        store->setInt(keys::kMoney, 8);
+        const bool read = store->all() == Preferences::Map{{"cube2", 1}, {"money", 8}};
+        const bool warned =
+            log_.warnings().size() == 1 && log_.warnings()[0].find(
+                                               "not be saved until the game is started "
+                                               "again") != std::string::npos;
+        return read && warned ? 0 : 1;
+    });
+    fs::permissions(dir_.path(), fs::perms::owner_all);
+    EXPECT_EQ(code, 0) << "1: not read, or not said once";
+    EXPECT_EQ(readBytes(path()), before);
+    EXPECT_TRUE(asideFiles().empty());
 }
 
 // The default location.

@@ -1,4 +1,5 @@
 // The store page opener takes web addresses only, and records every ask.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,26 +53,23 @@ TEST(StorePage, EveryAskIsRecordedAndARefusedOneWarns) {
     EXPECT_NE(log.warnings()[0].find("ftp://example.org"), std::string::npos);
 }
 
-// A stand-in opener first on PATH writes down the argument it was given.
-TEST(StorePage, TheSystemOpenerIsHandedTheAddressAsItsOneArgument) {
-    Log log;
-    log.setQuietWarnings(true);
-    StorePage page(log);
-    const std::string address = "https://example.org/app?id=1&x=$(touch%20gotcha)";
-    page.setAddress(address);
-    page.useSystemOpener();
+// Opens `page` with a stand-in opener first on PATH, a shell script running `body` with its
+// output going to a file; that output (empty if it never ran: the wait is generous and measures
+// nothing).
+std::string openWithStandIn(StorePage& page, const std::string& body) {
     const auto bin =
         std::filesystem::temp_directory_path() / ("laneshift-opener-" + std::to_string(getpid()));
     std::filesystem::create_directories(bin);
     const auto got = bin / "got";
     {
         std::ofstream script(bin / "xdg-open");
-        script << "#!/bin/sh\nprintf '%s|%s' \"$#\" \"$1\" > \"" << got.string() << ".tmp\"\nmv \""
+        script << "#!/bin/sh\n{ " << body << "; } > \"" << got.string() << ".tmp\"\nmv \""
                << got.string() << ".tmp\" \"" << got.string() << "\"\n";
     }
     std::filesystem::permissions(bin / "xdg-open", std::filesystem::perms::owner_all);
     const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
     setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    page.useSystemOpener();
     page.open();
     setenv("PATH", path.c_str(), 1);
     for (int i = 0; i < 500 && !std::filesystem::exists(got); ++i)
@@ -79,8 +77,36 @@ TEST(StorePage, TheSystemOpenerIsHandedTheAddressAsItsOneArgument) {
     std::ifstream in(got);
     std::string seen((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::filesystem::remove_all(bin);
-    EXPECT_EQ(seen, "1|" + address);
+    return seen;
+}
+
+TEST(StorePage, TheSystemOpenerIsHandedTheAddressAsItsOneArgument) {
+    Log log;
+    log.setQuietWarnings(true);
+    StorePage page(log);
+    const std::string address = "https://example.org/app?id=1&x=$(touch%20gotcha)";
+    page.setAddress(address);
+    EXPECT_EQ(openWithStandIn(page, "printf '%s|%s' \"$#\" \"$1\""), "1|" + address);
     EXPECT_TRUE(log.warnings().empty());
+}
+
+TEST(StorePage, TheSystemOpenerHoldsNoneOfTheGamesFiles) {
+    const auto held =
+        std::filesystem::temp_directory_path() / ("laneshift-held-" + std::to_string(getpid()));
+    // Opened as a library might: without close-on-exec.
+    const int fd = ::open(held.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    Log log;
+    StorePage page(log);
+    page.setAddress("https://example.org");
+
+    const std::string files =
+        openWithStandIn(page, "echo ran; for f in /proc/$$/fd/*; do readlink \"$f\"; done");
+
+    ::close(fd);
+    std::filesystem::remove(held);
+    EXPECT_EQ(files.substr(0, 4), "ran\n");
+    EXPECT_EQ(files.find(held.string()), std::string::npos) << files;
 }
 
 TEST(StorePage, AMissingOpenerIsOneWarningNamingIt) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <string>
 
 #include "game/StoreKeys.hpp"
@@ -249,6 +251,24 @@ TEST_F(Run, AFallIsHandledOnce) {
     frames(120);
     EXPECT_FALSE(shown("UI/ResumePanel")) << "not offered again while it keeps falling";
     EXPECT_EQ(Triggers::addCnt, 3);
+}
+
+TEST_F(Run, ACoinHoldsTheBalanceAtTheLargestValueInsteadOfWrapping) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    struct Case {
+        std::int32_t balance, multiplier, paid;
+    };
+    const Case cases[] = {{kMax - 5, 1, kMax},
+                          {kMax - 2, 1, kMax},
+                          {kMax - 100, 4, kMax - 80},
+                          {kMax - 100, 1 << 30, kMax},
+                          {kMax, 2, kMax}};
+    for (const Case& c : cases) {
+        e().prefs().setInt(keys::kMoney, c.balance);
+        Triggers::x2 = c.multiplier;
+        carry(place("Templates/Coin", {-0.177f, 0.3f, 1}), 0.25f, 8);
+        EXPECT_EQ(e().prefs().getInt(keys::kMoney), c.paid) << c.balance << " x" << c.multiplier;
+    }
 }
 
 TEST_F(Run, CoinsPayAndMultipliersStackAndUnwindOnePerPickup) {
