@@ -177,5 +177,23 @@ TEST_F(AppHeadless, SetWritesTheStoreAndPrefsKeepsItOnDisk) {
     EXPECT_EQ(report({"--frames", "1"})["prefs"], json::object());
 }
 
+TEST_F(AppHeadless, TheStoreTracesCommitsOnStderrOnlyWhenAskedAndNeverInTheLog) {
+    const std::vector<std::string> args{"--headless", "--frames",      "1",
+                                        "--prefs",    "store.sqlite3", "--set",
+                                        "money=7",    "--report",      "--verbose"};
+    setenv("LANESHIFT_STORE_TRACE", "1", 1);
+    const test::Outcome traced = run(args);
+    unsetenv("LANESHIFT_STORE_TRACE");
+    const test::Outcome plain = run(args);
+
+    EXPECT_NE(traced.err.find("[store-trace] write money=7\n[store-trace] committed money=7\n"),
+              std::string::npos)
+        << traced.err;
+    EXPECT_EQ(plain.err.find("store-trace"), std::string::npos) << plain.err;
+    for (const char* key : {"log", "warnings"}) {
+        EXPECT_EQ(traced.report()[key].dump().find("store-trace"), std::string::npos) << key;
+    }
+}
+
 }  // namespace
 }  // namespace laneshift
