@@ -515,7 +515,8 @@ TEST_F(FaultyDisk, OnANearlyFullDiskTheLogIsReusedAndEveryWriteSaved) {
     store.reset();
     auto saved = open()->all();
     EXPECT_EQ(saved.at("money"), 7);
-    for (int key = 0; key < 9; ++key) EXPECT_EQ(saved.at(keys::hiKey(key)), 1500 - (6 - key + 9) % 9);
+    for (int key = 0; key < 9; ++key)
+        EXPECT_EQ(saved.at(keys::hiKey(key)), 1500 - (6 - key + 9) % 9);
 }
 
 TEST_F(FaultyDisk, WritesRefusedByAFullDiskAreSavedByTheFirstWriteOnceThereIsRoom) {
