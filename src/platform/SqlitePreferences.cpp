@@ -24,12 +24,13 @@ namespace {
 constexpr std::string_view kTag = "store";
 // Start-up and quit may wait out another instance's write; the frame never waits.
 constexpr int kOpenWaitMs = 500;
-// A checkpoint every 64 pages keeps the log near 256 KiB, reused from its start each round.
+// A checkpoint every 256 pages keeps the log near 1 MiB, reused from its start each round; each
+// checkpoint costs two syncs, so not much more often.
 constexpr const char* kSetup =
     "PRAGMA journal_mode=WAL;"
     "PRAGMA synchronous=NORMAL;"
-    "PRAGMA wal_autocheckpoint=64;"
-    "PRAGMA journal_size_limit=262144;"
+    "PRAGMA wal_autocheckpoint=256;"
+    "PRAGMA journal_size_limit=1048576;"
     "CREATE TABLE IF NOT EXISTS prefs("
     "key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL) WITHOUT ROWID;";
 constexpr const char* kUpsert =
@@ -285,11 +286,13 @@ SqlitePreferences::Status SqlitePreferences::commitWithRoom() {
 
 SqlitePreferences::Status SqlitePreferences::commitPending() {
     trace("write");
-    if (!exec("BEGIN IMMEDIATE")) return failure();
+    // One change is one statement, committed on its own; more need a transaction around them.
+    const bool several = deletePending_ || pending_.size() > 1;
+    if (several && !exec("BEGIN IMMEDIATE")) return failure();
     Status status = writePending();
-    if (status.code == SQLITE_OK && !exec("COMMIT")) status = failure();
+    if (several && status.code == SQLITE_OK && !exec("COMMIT")) status = failure();
     if (status.code != SQLITE_OK) {
-        exec("ROLLBACK");
+        if (several) exec("ROLLBACK");
         return status;
     }
     trace("committed");
