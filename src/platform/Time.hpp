@@ -23,6 +23,8 @@ public:
     // This frame's duration, scaled and unscaled, in seconds.
     float deltaTime() const { return static_cast<float>(seconds(gameDelta_)); }
     float unscaledDeltaTime() const { return static_cast<float>(seconds(unscaledDelta_)); }
+    // The unscaled frame time in double, exact for whole frame rates (1 / it gives 45, not 44.99).
+    double unscaledDeltaSeconds() const { return seconds(unscaledDelta_); }
     // Seconds of game time (scaled) and of unscaled time since the process started.
     double gameTime() const { return seconds(gameTicks_); }
     double unscaledTime() const { return seconds(unscaledTicks_); }

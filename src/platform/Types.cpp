@@ -21,4 +21,9 @@ Quat eulerDegrees(Vec3 degrees) {
     return y * x * z;
 }
 
+Quat lerpRotation(Quat a, Quat b, float t) {
+    if (glm::dot(a, b) < 0) b = -b;
+    return glm::normalize(a * (1 - t) + b * t);
+}
+
 }  // namespace laneshift

@@ -24,4 +24,8 @@ std::int32_t saturatingAdd(std::int32_t a, std::int64_t b);
 // Euler angles in degrees, applied z, then x, then y (the scene files' convention).
 Quat eulerDegrees(Vec3 degrees);
 
+// The rotation a fraction `t` of the way from `a` to `b`: the quaternions blended component by
+// component along the shorter way (q and -q are one rotation), then normalised.
+Quat lerpRotation(Quat a, Quat b, float t);
+
 }  // namespace laneshift

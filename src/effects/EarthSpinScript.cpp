@@ -1,0 +1,14 @@
+#include "effects/EarthSpinScript.hpp"
+
+#include "platform/Object.hpp"
+#include "platform/Time.hpp"
+
+namespace laneshift {
+
+void EarthSpinScript::onFrame() {
+    const float degrees = speed * time().deltaTime();
+    object().setRotation(glm::angleAxis(glm::radians(degrees), Vec3{0, 1, 0}) *
+                         object().rotation());
+}
+
+}  // namespace laneshift

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/Animator.hpp"
+
+namespace laneshift {
+
+// The lane-change poses that the simpler lane changers share with the runner's cube.
+class LaneAnimation {
+public:
+    explicit LaneAnimation(Animator* animator = nullptr) : animator_(animator) {}
+
+    // "left" on and "right" off, or the mirror image.
+    void lean(bool left) {
+        set("right", !left);
+        set("left", left);
+    }
+    // Both leans off: the delayed "cleanAnim".
+    void clear() {
+        set("left", false);
+        set("right", false);
+    }
+
+private:
+    void set(const char* parameter, bool value) {
+        if (animator_) animator_->setBool(parameter, value);
+    }
+
+    Animator* animator_;
+};
+
+}  // namespace laneshift
