@@ -86,6 +86,7 @@ Json ReportWriter::state() {
     report["behaviours"] = behaviours();
     report["animators"] = animators();
     report["render"] = render();
+    if (!engine_.scene().assets().all().empty()) report["assets"] = assets();
     report.update(playback());
     report["opened"] = engine_.storePage().opened();
     report.update(advertising());
@@ -166,6 +167,16 @@ Json ReportWriter::animators() {
                 parameters[name] = animator->getBool(name);
         }
     });
+    return out;
+}
+
+Json ReportWriter::assets() {
+    Json out = Json::array();
+    for (const AssetLibrary::Entry& entry : engine_.scene().assets().all()) {
+        Json asset = {{"type", entry.type}, {"name", entry.asset->name()}};
+        asset.update(entry.asset->describe());
+        out.push_back(std::move(asset));
+    }
     return out;
 }
 

@@ -28,6 +28,7 @@ private:
     Json behaviour(const Component& component);
     Json animators();
     Json render();
+    Json assets();
     Json playback();
     Json advertising();
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/ActiveList.hpp"
+#include "platform/Asset.hpp"
 #include "platform/MaterialLibrary.hpp"
 #include "platform/MethodBinding.hpp"
 #include "platform/Object.hpp"
@@ -67,6 +68,8 @@ public:
     MaterialLibrary& materials() { return materials_; }
     // The sun, fog and sky.
     RenderSettings& render() { return render_; }
+    // The data assets its files list.
+    AssetLibrary& assets() { return assets_; }
     // The active, started buttons, in scene order (the last one is on top).
     const ActiveList& buttons() const;
 
@@ -120,6 +123,7 @@ private:
     mutable std::unordered_map<const ClassInfo*, ActiveList> byClass_;
     MaterialLibrary materials_;
     RenderSettings render_;
+    AssetLibrary assets_;
 };
 
 }  // namespace laneshift

@@ -131,6 +131,14 @@ void loadMaterials(Scene& scene, const SceneDesc& desc) {
     }
 }
 
+void loadAssets(Scene& scene, const SceneDesc& desc) {
+    for (const SectionDesc& section : desc.sections) {
+        if (section.key != "assets") continue;
+        SectionReader reader(scene, section.place);
+        scene.assets().load(section.value, reader);
+    }
+}
+
 // Once the objects exist: the sun is one of them.
 void loadRender(Scene& scene, const SceneDesc& desc) {
     const SectionDesc* first = nullptr;
@@ -167,6 +175,7 @@ std::optional<MethodBinding> bindPointerRelease(Scene& scene, const SceneDesc& d
 std::unique_ptr<Scene> SceneBuilder::build(Engine& engine, std::shared_ptr<const SceneDesc> desc) {
     auto scene = std::make_unique<Scene>(engine, desc->name);
     loadMaterials(*scene, *desc);
+    loadAssets(*scene, *desc);
     Reader reader(*scene, nullptr);
     for (const ObjectDesc& object : desc->objects) buildObject(*scene, object, nullptr, reader);
     reader.resolveAll(nullptr);

@@ -49,7 +49,7 @@ void takeSections(const Json& root, const SourcePlace& place, bool piece, SceneD
     if (piece && root.contains("render"))
         throw SceneError(at(place, "render"),
                          "the render settings in the scene file, not in a piece");
-    for (const char* key : {"materials", "render"})
+    for (const char* key : {"materials", "render", "assets"})
         if (root.contains(key)) scene.sections.push_back({key, root[key], at(place, key)});
 }
 
@@ -183,7 +183,7 @@ SceneDesc SceneParser::parseText(const std::string& text, const std::string& nam
     scene.name = root.value("name", name);
     for (const auto& [key, value] : root.items())
         if (key != "objects" && key != "name" && key != "materials" && key != "render" &&
-            key != "pointerRelease")
+            key != "assets" && key != "pointerRelease")
             scene.extra[key] = value;
     if (!root.contains("objects")) throw SceneError(place, "a list \"objects\"");
     takeSections(root, place, false, scene);
