@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/Labels.hpp"
 #include "platform/Animator.hpp"
 
 namespace laneshift {
@@ -11,17 +12,17 @@ public:
 
     // "left" on and "right" off, or the mirror image.
     void lean(bool left) {
-        set("right", !left);
-        set("left", left);
+        set(labels::kRight, !left);
+        set(labels::kLeft, left);
     }
     // Both leans off: the delayed "cleanAnim".
     void clear() {
-        set("left", false);
-        set("right", false);
+        set(labels::kLeft, false);
+        set(labels::kRight, false);
     }
 
 private:
-    void set(const char* parameter, bool value) {
+    void set(std::string_view parameter, bool value) {
         if (animator_) animator_->setBool(parameter, value);
     }
 

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "game/Labels.hpp"
 #include "platform/Component.hpp"
 #include "platform/Light.hpp"
 #include "platform/Material.hpp"
@@ -15,9 +16,9 @@ namespace laneshift {
 // scene shares the one sun, fog and sky: any entry or exit stops the transitions of all zones.
 class ZoneEffect : public Component {
 public:
-    float TransTime = 0.5f;           // rate of every transition: larger is faster
-    std::string Layer = "Player";     // the layer of the objects the zone reacts to
-    bool UseLight = true;             // an entry drifts the sun toward AlternateLight
+    float TransTime = 0.5f;                 // rate of every transition: larger is faster
+    std::string Layer{labels::kCubeLayer};  // the layer of the objects the zone reacts to
+    bool UseLight = true;                   // an entry drifts the sun toward AlternateLight
     Light* AlternateLight = nullptr;  // holds the alternate light values; deactivated, only read
     bool UseFog = true;
     float AltFogDensity = 0;

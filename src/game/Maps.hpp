@@ -23,6 +23,10 @@ inline constexpr int kVillage = 9;
 inline constexpr int kSpace = 11;
 inline constexpr int kIslands = 12;
 inline constexpr int kTutorial = 13;
+// The practice scenes of the simpler controllers.
+inline constexpr int kSwipeLanes = 14;
+inline constexpr int kArrowLanes = 15;
+inline constexpr int kRollingBall = 16;
 }  // namespace scenes
 
 // Map indices: the selector's order, and the N of each record key "hiN".

@@ -4,6 +4,7 @@
 
 #include "effects/Player.hpp"
 #include "effects/PlayerBehaviour.hpp"
+#include "game/Maps.hpp"
 #include "menus/MenuScene.hpp"
 #include "platform/Text.hpp"
 
@@ -17,13 +18,13 @@ protected:
         EXPECT_EQ(e().time().targetFrameRate(), 45);
         press("PracticeUI/MenuButton");
         frames(3);
-        EXPECT_EQ(e().scenes().index(), 0);
+        EXPECT_EQ(e().scenes().index(), scenes::kMenu);
         EXPECT_EQ(e().time().targetFrameRate(), 45) << "the cap outlives its scene";
     }
 };
 
 TEST_F(PracticeScenes, SwipeLanesMovesTheCubeByReleasesAndCounts) {
-    launch({}, 14);
+    launch({}, scenes::kSwipeLanes);
     e().input().pointerDown({540, 900});
     e().input().pointerUp({540, 1300});
     frames(2);
@@ -40,7 +41,7 @@ TEST_F(PracticeScenes, SwipeLanesMovesTheCubeByReleasesAndCounts) {
 }
 
 TEST_F(PracticeScenes, ArrowLanesMovesTheCubeByArrowKeys) {
-    launch({}, 15);
+    launch({}, scenes::kArrowLanes);
     e().input().releaseKey(Key::Right);
     frames(1);
     EXPECT_FLOAT_EQ(player().position().x, 1);
@@ -49,7 +50,7 @@ TEST_F(PracticeScenes, ArrowLanesMovesTheCubeByArrowKeys) {
 }
 
 TEST_F(PracticeScenes, RollingBallIsPushedByTheAxesAndStaysInsideItsWalls) {
-    launch({}, 16);
+    launch({}, scenes::kRollingBall);
     frames(30);
     const Vec3 start = player().position();
     e().input().setAxis("Horizontal", 1);

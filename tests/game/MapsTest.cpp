@@ -27,7 +27,8 @@ TEST(MapsTest, EveryMapAndNamedSceneHasAFileInTheCatalogue) {
     for (const MapRow& map : kMaps) EXPECT_TRUE(catalogued(map.scene)) << map.name;
     for (const SceneButton& button : kSceneButtons)
         EXPECT_TRUE(catalogued(kMaps[button.map].scene)) << "button " << button.argument;
-    for (int scene : {scenes::kMenu, scenes::kShop, scenes::kSettings, scenes::kTutorial})
+    for (int scene : {scenes::kMenu, scenes::kShop, scenes::kSettings, scenes::kTutorial,
+                      scenes::kSwipeLanes, scenes::kArrowLanes, scenes::kRollingBall})
         EXPECT_TRUE(catalogued(scene)) << scene;
 }
 
