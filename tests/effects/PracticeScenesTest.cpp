@@ -65,5 +65,20 @@ TEST_F(PracticeScenes, RollingBallIsPushedByTheAxesAndStaysInsideItsWalls) {
     backToTheMenu();
 }
 
+TEST_F(PracticeScenes, TheSettingsScreenOpensEachOfThem) {
+    struct Case {
+        const char* button;
+        int scene;
+    };
+    for (const Case c : {Case{"UI/Practice/SwipeLanes", scenes::kSwipeLanes},
+                         Case{"UI/Practice/ArrowLanes", scenes::kArrowLanes},
+                         Case{"UI/Practice/RollingBall", scenes::kRollingBall}}) {
+        launch({}, scenes::kSettings);
+        press(c.button);
+        frames(3);
+        EXPECT_EQ(e().scenes().index(), c.scene) << c.button;
+    }
+}
+
 }  // namespace
 }  // namespace laneshift
