@@ -1,5 +1,5 @@
 # The README's two commands, over the CMake presets.
-.PHONY: play test test-asan build deps
+.PHONY: play test test-asan fuzz build deps
 
 JOBS ?= $(shell nproc)
 
@@ -19,3 +19,6 @@ test: build-default
 
 test-asan: build-asan
 	@ctest --preset asan -j $(JOBS)
+
+# The libFuzzer targets, built with clang; scripts/fuzz runs them.
+fuzz: build-fuzz

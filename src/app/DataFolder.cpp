@@ -14,4 +14,8 @@ std::filesystem::path catalogueFile() {
     return std::filesystem::absolute(dataFolder() / "scenes" / "catalogue.json");
 }
 
+std::filesystem::path catalogueFile(const std::string& given) {
+    return given.empty() ? catalogueFile() : std::filesystem::absolute(given);
+}
+
 }  // namespace laneshift

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace laneshift {
 
@@ -10,5 +11,7 @@ std::filesystem::path dataFolder();
 
 // The scene catalogue the game uses unless told otherwise: scenes/catalogue.json.
 std::filesystem::path catalogueFile();
+// The catalogue `given` on the command line (--catalogue), or that one when none was.
+std::filesystem::path catalogueFile(const std::string& given);
 
 }  // namespace laneshift

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <limits>
+#include <sstream>
 #include <string_view>
 
 #include "app/AppError.hpp"
+#include "platform/JsonReader.hpp"
 
 namespace laneshift {
 
@@ -30,7 +32,7 @@ const Event& field(const Event& event, const char* key) {
 
 float number(const Event& event, const char* key) {
     const Event& value = field(event, key);
-    if (!value.is_number()) fail(inQuotes(key) + " must be a number");
+    if (!fitsFloat(value)) fail(inQuotes(key) + " must be a number within float range");
     return value.get<float>();
 }
 
@@ -44,8 +46,8 @@ std::string text(const Event& event, const char* key) {
 Vec3 position(const Event& event) {
     const Event& value = field(event, "position");
     if (!value.is_array() || value.size() != 3 ||
-        !std::all_of(value.begin(), value.end(), [](const Event& v) { return v.is_number(); }))
-        fail("\"position\" must be an array of 3 numbers");
+        !std::all_of(value.begin(), value.end(), [](const Event& v) { return fitsFloat(v); }))
+        fail("\"position\" must be an array of 3 numbers within float range");
     return {value[0].get<float>(), value[1].get<float>(), value[2].get<float>()};
 }
 
@@ -79,11 +81,9 @@ int callArgument(const Event& event, const std::string& call, ArgKind kind) {
         if (given == event.end() || !given->is_boolean()) fail(call + " takes a boolean \"arg\"");
         return given->get<bool>() ? 1 : 0;
     }
-    if (given == event.end() || !given->is_number_integer() ||
-        given->get<std::int64_t>() < std::numeric_limits<std::int32_t>::min() ||
-        given->get<std::int64_t>() > std::numeric_limits<std::int32_t>::max())
-        fail(call + " takes a 32-bit integer \"arg\"");
-    return static_cast<int>(given->get<std::int64_t>());
+    const auto whole = given == event.end() ? std::nullopt : int32Of(*given);
+    if (!whole) fail(call + " takes a 32-bit integer \"arg\"");
+    return *whole;
 }
 
 InputAction call(const Event& event) {
@@ -173,16 +173,17 @@ std::int64_t frameOf(const Event& event) {
 }
 
 Event parseJson(const std::string& text) {
+    Event event;
     try {
-        Event event = Event::parse(text);
-        if (!event.is_object()) fail("expected a JSON object");
-        return event;
-    } catch (const Event::parse_error& error) {
-        const std::string what = error.what();
-        const auto detail = what.find("syntax error");
+        event = JsonReader::parse<Event>(text);
+    } catch (const JsonReadError& error) {
+        if (!error.byte) fail(error.jsonPath + ": " + error.what);
+        const auto detail = error.what.find("syntax error");
         fail("malformed JSON at column " + std::to_string(error.byte) +
-             (detail == std::string::npos ? "" : ": " + what.substr(detail)));
+             (detail == std::string::npos ? "" : ": " + error.what.substr(detail)));
     }
+    if (!event.is_object()) fail("expected a JSON object");
+    return event;
 }
 
 InputEvent parseLine(const std::string& text, int line, const std::filesystem::path& file) {
@@ -201,11 +202,18 @@ InputEvent parseLine(const std::string& text, int line, const std::filesystem::p
 InputScript InputScript::read(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw AppError("cannot read the input file " + file.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return parse(text.str(), file);
+}
+
+InputScript InputScript::parse(const std::string& text, const std::filesystem::path& file) {
     InputScript script;
-    std::string text;
-    for (int line = 1; std::getline(in, text); ++line) {
-        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
-        script.events_.push_back(parseLine(text, line, file));
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+        script.events_.push_back(parseLine(line, number, file));
     }
     std::stable_sort(script.events_.begin(), script.events_.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });

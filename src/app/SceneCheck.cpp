@@ -22,6 +22,9 @@ std::string check(const SceneParser& parser, const std::string& name) {
         return "ok";
     } catch (const SceneError& error) {
         return error.what();
+    } catch (const std::exception& error) {
+        // Not a mistake the parser knows: still said against the file.
+        return SceneError({name, ""}, error.what()).what();
     }
 }
 
@@ -30,12 +33,12 @@ bool report(const std::string& shown, const std::string& outcome) {
     return outcome == "ok";
 }
 
-int checkCatalogue() {
+int checkCatalogue(const std::filesystem::path& catalogueFile) {
     Catalogue catalogue;
     try {
-        catalogue = Catalogue::read(catalogueFile());
+        catalogue = Catalogue::read(catalogueFile);
     } catch (const SceneError& error) {
-        report(catalogueFile().filename().string(), error.what());
+        report(catalogueFile.filename().string(), error.what());
         return 1;
     }
     const SceneParser parser({catalogue.folder, dataFolder() / "assets"});
@@ -51,8 +54,8 @@ int checkCatalogue() {
 
 }  // namespace
 
-int checkScenes(const std::vector<std::string>& files) {
-    if (files.empty()) return checkCatalogue();
+int checkScenes(const std::vector<std::string>& files, const std::filesystem::path& catalogue) {
+    if (files.empty()) return checkCatalogue(catalogue);
     bool allOk = true;
     for (const std::string& file : files) {
         const std::filesystem::path path = std::filesystem::absolute(file);

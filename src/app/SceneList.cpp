@@ -26,9 +26,9 @@ void addBehaviours(const std::vector<ObjectDesc>& objects, std::vector<std::stri
 
 }  // namespace
 
-void listScenes() {
+void listScenes(const std::filesystem::path& catalogueFile) {
     try {
-        const Catalogue catalogue = Catalogue::read(catalogueFile());
+        const Catalogue catalogue = Catalogue::read(catalogueFile);
         const SceneParser parser({catalogue.folder, dataFolder() / "assets"});
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
         for (const auto& [index, file] : catalogue.files) {

@@ -1,6 +1,7 @@
 #include "app/StartUp.hpp"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 
 #include "app/AppError.hpp"
@@ -13,7 +14,7 @@ namespace {
 Catalogue readCatalogue(const std::string& file) {
     try {
         // Absolute, so that its folder is never empty.
-        return Catalogue::read(file.empty() ? catalogueFile() : std::filesystem::absolute(file));
+        return Catalogue::read(catalogueFile(file));
     } catch (const SceneError& error) {
         throw AppError(error.what());
     }
@@ -53,8 +54,9 @@ void seed(Engine& engine, const HeadlessOptions& options, RunClock clock) {
 
 Settings readSettings(const std::string& overlayFile) {
     Settings settings = Settings::read(dataFolder() / "settings.json");
-    if (const auto user = Settings::userFile(); std::filesystem::exists(user))
-        settings.overlay(user);
+    // The user's file is the game's own, so a damaged one is a warning.
+    if (const auto warning = settings.overlayUser(Settings::userFile()))
+        std::fprintf(stderr, "warning: [settings] %s\n", warning->c_str());
     if (!overlayFile.empty()) settings.overlay(overlayFile);
     return settings;
 }

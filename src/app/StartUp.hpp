@@ -13,7 +13,8 @@ namespace laneshift {
 enum class RunClock { Window, Simulated };
 
 // The defaults, then the user's file, then `overlayFile` (--settings) when given; throws
-// SettingsError.
+// SettingsError for the defaults or `overlayFile`. A damaged user's file is moved aside with a
+// warning on stderr.
 Settings readSettings(const std::string& overlayFile);
 
 // What every run sets up before its first scene: the log's echo, the preferences store, the

@@ -84,6 +84,17 @@ glm::ivec2 windowSize(SDL_Window* window) {
     return size;
 }
 
+// Every display's area less its panels and docks.
+std::vector<ScreenRect> usableDisplays() {
+    std::vector<ScreenRect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect area;
+        if (SDL_GetDisplayUsableBounds(i, &area) == 0)
+            displays.push_back({area.x, area.y, area.w, area.h});
+    }
+    return displays;
+}
+
 }  // namespace
 
 WindowRun::WindowRun(const Options& options, const Settings& settings)
@@ -118,6 +129,8 @@ void WindowRun::openWindow() {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    if (const auto changed = placement_.fitTo(usableDisplays()))
+        engine_.log().warn("window", *changed);
     const auto place = [](int at) {
         return at == WindowPlacement::kCentred ? SDL_WINDOWPOS_CENTERED : at;
     };

@@ -4,6 +4,7 @@
 
 #include "app/AppError.hpp"
 #include "app/CommandLine.hpp"
+#include "app/DataFolder.hpp"
 #include "app/HeadlessRun.hpp"
 #include "app/SceneCheck.hpp"
 #include "app/SceneList.hpp"
@@ -18,10 +19,10 @@ using namespace laneshift;
 int run(const Options& options) {
     switch (options.mode) {
         case Mode::ListScenes:
-            listScenes();
+            listScenes(catalogueFile(options.headless.catalogue));
             return 0;
         case Mode::CheckScenes:
-            return checkScenes(options.checkFiles);
+            return checkScenes(options.checkFiles, catalogueFile(options.headless.catalogue));
         case Mode::Headless:
             HeadlessRun(options.headless, readSettings(options.settings)).play();
             return 0;

@@ -33,10 +33,13 @@ bool anyPoseSets(const std::map<std::string, AnimatorPose>& poses, PoseValue val
 
 void FieldCodec<AnimatorPose>::read(AnimatorPose& value, const Json& json, FieldReader& reader) {
     if (!json.is_object()) reader.fail("a pose {\"position\": [x, y, z], ...}");
-    for (const auto& [key, item] : json.items()) {
+    for (const auto& entry : json.items()) {
+        // A plain reference, not a structured binding: clang 14 cannot capture those.
+        const std::string& key = entry.key();
+        const Json& item = entry.value();
         reader.enterKey(key);
         auto known = std::find_if(std::begin(kPoseKeys), std::end(kPoseKeys),
-                                  [&](const auto& entry) { return key == entry.first; });
+                                  [&](const auto& pose) { return key == pose.first; });
         if (known == std::end(kPoseKeys))
             reader.fail(
                 "a pose value (position, rotation, scale, colliderSize, colliderCenter), not \"" +

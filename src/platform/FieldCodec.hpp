@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cmath>
 #include <concepts>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,27 @@ using Json = nlohmann::json;
 
 // The report's text for a float: the shortest decimal that reads back as the same float.
 Json floatJson(float value);
+
+// Whether `json` is a number that a float holds, not one that would become infinite.
+template <class J>
+bool fitsFloat(const J& json) {
+    return json.is_number() &&
+           std::abs(json.template get<double>()) <= std::numeric_limits<float>::max();
+}
+
+// The value of `json` when it is an integer that 32 bits hold.
+template <class J>
+std::optional<std::int32_t> int32Of(const J& json) {
+    constexpr auto kMax = std::numeric_limits<std::int32_t>::max();
+    if (json.is_number_unsigned())
+        return json.template get<std::uint64_t>() <= std::uint64_t{kMax}
+                   ? std::optional(static_cast<std::int32_t>(json.template get<std::uint64_t>()))
+                   : std::nullopt;
+    if (!json.is_number_integer()) return std::nullopt;
+    const auto wide = json.template get<std::int64_t>();
+    if (wide < std::numeric_limits<std::int32_t>::min() || wide > kMax) return std::nullopt;
+    return static_cast<std::int32_t>(wide);
+}
 
 // What a field's codec needs from the scene loader while reading a value.
 class FieldReader {
@@ -56,12 +79,9 @@ template <>
 struct FieldCodec<std::int32_t> {
     static constexpr bool isReference = false;
     static void read(std::int32_t& value, const Json& json, FieldReader& reader) {
-        if (!json.is_number_integer()) reader.fail("a 32-bit integer");
-        const auto wide = json.get<std::int64_t>();
-        if (wide < std::numeric_limits<std::int32_t>::min() ||
-            wide > std::numeric_limits<std::int32_t>::max())
-            reader.fail("a 32-bit integer");
-        value = static_cast<std::int32_t>(wide);
+        const auto whole = int32Of(json);
+        if (!whole) reader.fail("a 32-bit integer");
+        value = *whole;
     }
     static Json write(const std::int32_t& value, FieldWriter&) { return value; }
 };
@@ -71,6 +91,7 @@ struct FieldCodec<float> {
     static constexpr bool isReference = false;
     static void read(float& value, const Json& json, FieldReader& reader) {
         if (!json.is_number()) reader.fail("a number");
+        if (!fitsFloat(json)) reader.fail("a number within float range");
         value = json.get<float>();
     }
     static Json write(const float& value, FieldWriter&) { return floatJson(value); }
@@ -104,7 +125,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     static void read(Vector& value, const Json& json, FieldReader& reader) {
         if (!json.is_array() || json.size() != N) reader.fail(expected());
         for (int i = 0; i < N; ++i) {
-            if (!json[i].is_number()) reader.fail(expected());
+            if (!fitsFloat(json[i])) reader.fail(expected());
             value[i] = json[i].template get<float>();
         }
     }
@@ -113,7 +134,9 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
         for (int i = 0; i < N; ++i) out.push_back(floatJson(value[i]));
         return out;
     }
-    static std::string expected() { return "an array of " + std::to_string(N) + " numbers"; }
+    static std::string expected() {
+        return "an array of " + std::to_string(N) + " numbers within float range";
+    }
 };
 
 template <>

@@ -35,6 +35,7 @@ public:
 
     void resolveObject(const std::string& path,
                        std::function<std::string(Object*)> assign) override {
+        if (path.empty()) fail("an object path or null, not \"\" (the scene root)");
         pending_.push_back({path, std::move(assign), place_});
     }
 

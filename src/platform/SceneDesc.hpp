@@ -69,7 +69,6 @@ struct SceneDesc {
     std::vector<ObjectDesc> objects;
     Json pointerRelease;                // {"object": path, "method": name} or null
     SourcePlace pointerReleasePlace;    // the file (the scene's or a piece's) that declared it
-    Json extra;                         // the root's other sections
     std::vector<SectionDesc> sections;  // in the order the files were read, the scene file first
 };
 

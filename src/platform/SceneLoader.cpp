@@ -54,7 +54,7 @@ std::shared_ptr<const SceneDesc> SceneLoader::parse(int index) const {
     return std::make_shared<const SceneDesc>(parser_.parseFile(it->second));
 }
 
-void SceneLoader::start(int index) { swapTo(index, parse(index)); }
+void SceneLoader::start(int index) { swapTo(index, SceneBuilder::build(engine_, parse(index))); }
 
 void SceneLoader::load(int index) { pending_ = index; }
 
@@ -64,8 +64,8 @@ void SceneLoader::loadAsync(int index) {
     auto work = [this, index] {
         try {
             return Parsed{parse(index), ""};
-        } catch (const SceneError& error) {
-            return Parsed{nullptr, error.what()};
+        } catch (const std::exception& error) {
+            return Parsed{nullptr, failure(index, error)};
         }
     };
     async_ = AsyncLoad{index, engine_.time().frame(), std::async(std::launch::async, work)};
@@ -75,36 +75,46 @@ void SceneLoader::endOfFrame(std::int64_t frame) {
     if (pending_) {
         const int index = *pending_;
         pending_.reset();
-        try {
-            swapTo(index, parse(index));
-        } catch (const SceneError& error) {
-            engine_.log().warn("scene", std::string(error.what()) + "; the current scene stays");
-        }
+        if (auto scene = buildOrWarn(index, nullptr)) swapTo(index, std::move(scene));
         return;
     }
     if (!async_ || frame <= async_->requestedAt) return;
     if (!deterministic_ &&
         async_->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         return;
-    Parsed parsed = async_->result.get();
     const int index = async_->index;
+    auto result = std::move(async_->result);
     async_.reset();
-    if (!parsed.desc) {
-        engine_.log().warn("scene", parsed.error + "; the current scene stays");
-        return;
-    }
+    Parsed parsed = result.get();
+    if (!parsed.desc) return warnStays(parsed.error);
+    if (auto scene = buildOrWarn(index, std::move(parsed.desc))) swapTo(index, std::move(scene));
+}
+
+std::unique_ptr<Scene> SceneLoader::buildOrWarn(int index, std::shared_ptr<const SceneDesc> desc) {
     try {
-        swapTo(index, std::move(parsed.desc));
-    } catch (const SceneError& error) {
-        engine_.log().warn("scene", std::string(error.what()) + "; the current scene stays");
+        return SceneBuilder::build(engine_, desc ? std::move(desc) : parse(index));
+    } catch (const std::exception& error) {
+        warnStays(failure(index, error));
+        return nullptr;
     }
 }
 
-void SceneLoader::swapTo(int index, std::shared_ptr<const SceneDesc> desc) {
-    auto scene = SceneBuilder::build(engine_, std::move(desc));
+void SceneLoader::swapTo(int index, std::unique_ptr<Scene> scene) {
     index_ = index;
     history_.push_back(index);
     engine_.setScene(std::move(scene));
+}
+
+std::string SceneLoader::failure(int index, const std::exception& error) const {
+    if (dynamic_cast<const SceneError*>(&error)) return error.what();
+    // Not a mistake the parser knows: still said against the file.
+    const auto it = catalogue_.files.find(index);
+    const std::string file = it == catalogue_.files.end() ? "catalogue" : it->second;
+    return SceneError({file, ""}, error.what()).what();
+}
+
+void SceneLoader::warnStays(const std::string& failure) {
+    engine_.log().warn("scene", failure + "; the current scene stays");
 }
 
 }  // namespace laneshift

@@ -62,7 +62,13 @@ public:
     void endOfFrame(std::int64_t frame);
 
 private:
-    void swapTo(int index, std::shared_ptr<const SceneDesc> desc);
+    // The scene of `index`, built from `desc` or, when it is null, from the file read now; null
+    // with a warning when the file is broken.
+    std::unique_ptr<Scene> buildOrWarn(int index, std::shared_ptr<const SceneDesc> desc);
+    void swapTo(int index, std::unique_ptr<Scene> scene);
+    // A failed load's text, naming the file even for a failure that is not a SceneError.
+    std::string failure(int index, const std::exception& error) const;
+    void warnStays(const std::string& failure);
 
     Engine& engine_;
     Catalogue catalogue_;

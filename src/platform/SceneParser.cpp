@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/ClassInfo.hpp"
+#include "platform/JsonReader.hpp"
 
 namespace laneshift {
 
@@ -33,14 +34,33 @@ std::string lineAndColumn(const std::string& text, std::size_t offset) {
 
 Vec3 readVec3(const Json& node, const SourcePlace& place) {
     if (!node.is_array() || node.size() != 3 ||
-        !std::all_of(node.begin(), node.end(), [](const Json& v) { return v.is_number(); }))
-        throw SceneError(place, "expected an array of 3 numbers");
+        !std::all_of(node.begin(), node.end(), [](const Json& v) { return fitsFloat(v); }))
+        throw SceneError(place, "expected an array of 3 numbers within float range");
     return {node[0].get<float>(), node[1].get<float>(), node[2].get<float>()};
 }
 
 std::string readString(const Json& node, const SourcePlace& place) {
     if (!node.is_string()) throw SceneError(place, "expected a string");
     return node.get<std::string>();
+}
+
+std::string readText(const std::filesystem::path& path, const SourcePlace& place) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw SceneError(place, "a readable file at " + path.string());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A misspelt root key would drop what it holds unseen.
+void checkRootKeys(const Json& root, const SourcePlace& place) {
+    for (const auto& [key, value] : root.items())
+        if (key != "name" && key != "objects" && key != "materials" && key != "render" &&
+            key != "assets" && key != "pointerRelease")
+            throw SceneError(at(place, key),
+                             "a known scene key (name, objects, materials, render, assets, "
+                             "pointerRelease), not \"" +
+                                 key + "\"");
 }
 
 // Takes the sections a file's root declares for the scene as a whole; the render settings
@@ -128,13 +148,14 @@ struct SceneParser::Context {
 
 Json parseJsonText(const std::string& text, const SourcePlace& place) {
     try {
-        return Json::parse(text, nullptr, true, true);
-    } catch (const Json::parse_error& error) {
-        std::string what = error.what();
-        const auto detail = what.find("syntax error");
+        return JsonReader::parse(text);
+    } catch (const JsonReadError& error) {
+        if (!error.byte)
+            throw SceneError({place.file, place.jsonPath + error.jsonPath}, error.what);
+        const auto detail = error.what.find("syntax error");
         throw SceneError(place,
                          "malformed JSON at " + lineAndColumn(text, error.byte - 1) +
-                             (detail == std::string::npos ? "" : ": " + what.substr(detail)));
+                             (detail == std::string::npos ? "" : ": " + error.what.substr(detail)));
     }
 }
 
@@ -153,25 +174,22 @@ std::filesystem::path SceneParser::resolve(const std::string& name,
         if (inside.empty() || *inside.begin() == "..")
             throw SceneError(
                 place, "a file name that stays inside the scene folders, not \"" + name + "\"");
-        if (std::filesystem::is_regular_file(full)) return full;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(full, error)) return full;
+        if (error && error != std::errc::no_such_file_or_directory &&
+            error != std::errc::not_a_directory)
+            throw SceneError(place, "a readable file, but \"" + name + "\": " + error.message());
     }
     throw SceneError(place, "an existing file, but \"" + name + "\" was not found");
 }
 
 Json SceneParser::readJson(const std::filesystem::path& path, const SourcePlace& place) const {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw SceneError(place, "a readable file at " + path.string());
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseJsonText(text.str(), {path.filename().string(), ""});
+    return parseJsonText(readText(path, place), {path.filename().string(), ""});
 }
 
 SceneDesc SceneParser::parseFile(const std::string& name) const {
-    const auto path = resolve(name, {name, ""});
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return parseText(text.str(), name);
+    const SourcePlace place{name, ""};
+    return parseText(readText(resolve(name, place), place), name);
 }
 
 SceneDesc SceneParser::parseText(const std::string& text, const std::string& name) const {
@@ -180,11 +198,8 @@ SceneDesc SceneParser::parseText(const std::string& text, const std::string& nam
     if (!root.is_object()) throw SceneError(place, "a JSON object with \"objects\"");
     SceneDesc scene;
     scene.file = name;
-    scene.name = root.value("name", name);
-    for (const auto& [key, value] : root.items())
-        if (key != "objects" && key != "name" && key != "materials" && key != "render" &&
-            key != "assets" && key != "pointerRelease")
-            scene.extra[key] = value;
+    scene.name = root.contains("name") ? readString(root["name"], at(place, "name")) : name;
+    checkRootKeys(root, place);
     if (!root.contains("objects")) throw SceneError(place, "a list \"objects\"");
     takeSections(root, place, false, scene);
     takeBindings(root, place, scene);
@@ -217,6 +232,7 @@ void SceneParser::parseObjects(const Json& list, const SourcePlace& place,
         const SourcePlace top{path.filename().string(), ""};
         if (!included.is_object() || !included.contains("objects"))
             throw SceneError(top, "a JSON object with \"objects\"");
+        checkRootKeys(included, top);
         auto& read = context.piecesRead;
         if (std::find(read.begin(), read.end(), path) == read.end()) {
             read.push_back(path);

@@ -10,6 +10,7 @@ void SectionReader::fail(const std::string& expected) {
 
 void SectionReader::resolveObject(const std::string& path,
                                   std::function<std::string(Object*)> assign) {
+    if (path.empty()) fail("an object path or null, not \"\" (the scene root)");
     Object* found = scene_.find(path);
     if (!found) fail("a path to an existing object, not \"" + path + "\"");
     if (std::string problem = assign(found); !problem.empty())

@@ -1,13 +1,18 @@
 #include "platform/Settings.hpp"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
 #include "platform/Check.hpp"
+#include "platform/JsonReader.hpp"
 
 namespace laneshift {
 
@@ -23,20 +28,54 @@ std::string kindOf(const Json& value) {
     return "a number";
 }
 
-// Reads a flat object of names to strings, numbers or booleans (comments allowed).
-Json readFlatObject(const std::filesystem::path& file) {
+std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) fail(file, "cannot be read");
     std::stringstream text;
     text << in.rdbuf();
+    return text.str();
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// The text of `file` when it is a regular file; a FIFO or a device is never read (opening
+// without blocking, then looking at what was opened, leaves no gap to swap it in).
+std::optional<std::string> readRegular(const std::filesystem::path& file, std::string& problem) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) problem = std::generic_category().message(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::string text;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        problem = "not a regular file";
+    } else {
+        char buffer[4096];
+        ssize_t got = 0;
+        while ((got = ::read(fd, buffer, sizeof buffer)) > 0)
+            text.append(buffer, static_cast<std::size_t>(got));
+        if (got < 0) problem = std::generic_category().message(errno);
+    }
+    ::close(fd);
+    if (!problem.empty()) return std::nullopt;
+    return text;
+}
+
+// Reads a flat object of names to strings, numbers or booleans (comments allowed).
+Json readFlatObject(const std::string& text, const std::filesystem::path& file) {
     Json json;
     try {
-        json = Json::parse(text.str(), nullptr, true, true);
-    } catch (const Json::parse_error& error) {
-        // nlohmann's text names the line and column after an "[json.exception...] " tag.
-        const std::string what = error.what();
-        const auto tagEnd = what.find("] ");
-        fail(file, tagEnd == std::string::npos ? what : what.substr(tagEnd + 2));
+        json = JsonReader::parse(text);
+    } catch (const JsonReadError& error) {
+        fail(file, (error.jsonPath.empty() ? "" : error.jsonPath + ": ") + error.what);
     }
     if (!json.is_object()) fail(file, "expected a JSON object of setting names to values");
     for (const auto& [name, value] : json.items())
@@ -48,13 +87,19 @@ Json readFlatObject(const std::filesystem::path& file) {
 }  // namespace
 
 Settings Settings::read(const std::filesystem::path& defaults) {
+    return parse(readText(defaults), defaults);
+}
+
+Settings Settings::parse(const std::string& text, const std::filesystem::path& file) {
     Settings settings;
-    settings.values_ = readFlatObject(defaults);
+    settings.values_ = readFlatObject(text, file);
     return settings;
 }
 
-void Settings::overlay(const std::filesystem::path& file) {
-    const Json overlay = readFlatObject(file);
+void Settings::overlay(const std::filesystem::path& file) { overlayText(readText(file), file); }
+
+void Settings::overlayText(const std::string& text, const std::filesystem::path& file) {
+    const Json overlay = readFlatObject(text, file);
     for (const auto& [name, value] : overlay.items()) {
         const auto known = values_.find(name);
         if (known == values_.end()) fail(file, "\"" + name + "\": not a known setting");
@@ -62,6 +107,30 @@ void Settings::overlay(const std::filesystem::path& file) {
             fail(file, "\"" + name + "\": expected " + kindOf(*known) + ", like its default");
     }
     for (const auto& [name, value] : overlay.items()) values_[name] = value;
+}
+
+std::optional<std::string> Settings::overlayUser(const std::filesystem::path& file) {
+    std::string problem;
+    const auto text = readRegular(file, problem);
+    if (!text) {
+        if (problem.empty()) return std::nullopt;  // no file: nothing to overlay
+        return "settings file " + file.string() + " cannot be read (" + problem +
+               "); it is left alone and the defaults are used";
+    }
+    try {
+        overlayText(*text, file);
+        return std::nullopt;
+    } catch (const SettingsError& error) {
+        auto aside = file;
+        aside += ".damaged-" + utcStamp();
+        std::error_code renameError;
+        std::filesystem::rename(file, aside, renameError);
+        if (renameError)
+            return std::string(error.what()) + "; it cannot be moved aside (" +
+                   renameError.message() + "), and the defaults are used";
+        return std::string(error.what()) + "; moved it to " + aside.string() +
+               " and the defaults are used";
+    }
 }
 
 std::filesystem::path Settings::userFile() {

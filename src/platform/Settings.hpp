@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,9 +22,17 @@ class Settings {
 public:
     // Reads the defaults; throws SettingsError.
     static Settings read(const std::filesystem::path& defaults);
+    // The same from text; `file` names it in messages.
+    static Settings parse(const std::string& text, const std::filesystem::path& file);
     // Overlays the values in `file`; throws SettingsError for an unreadable or malformed file, an
     // unknown setting or a value of another kind than its default.
     void overlay(const std::filesystem::path& file);
+    // The same from text; `file` names it in messages.
+    void overlayText(const std::string& text, const std::filesystem::path& file);
+    // Overlays the user's file, which the game writes itself. One that holds no valid settings
+    // is moved aside (to FILE.damaged-STAMP) and the values so far stay; something else than a
+    // regular file there is left alone and not opened. Returns the warning to give, if any.
+    std::optional<std::string> overlayUser(const std::filesystem::path& file);
     // The user's file: $XDG_CONFIG_HOME/laneshift/settings.json (~/.config when unset).
     static std::filesystem::path userFile();
 

@@ -23,5 +23,25 @@ TEST_F(AppCheckScenes, NamesEachBrokenFileAndFails) {
     EXPECT_EQ(good.status, 0) << good.out;
 }
 
+TEST_F(AppCheckScenes, ChecksEveryFileGivenAndTheCatalogueGiven) {
+    writeScenes();
+    write("scenes/name.json", R"({"name": 5, "objects": []})");
+    write("scenes/huge.json", R"({"objects": [{"name": "A", "scale": [1, 1, 1e400]}]})");
+    const test::Outcome files =
+        run({"--check-scenes", "scenes/name.json", "scenes/huge.json", "scenes/menu.json"});
+    EXPECT_NE(files.status, 0);
+    EXPECT_EQ(files.out,
+              "scenes/name.json: scene name.json /name: expected a string\n"
+              "scenes/huge.json: scene huge.json /objects/0/scale/2: a number within range, but "
+              "number overflow parsing '1e400'\n"
+              "scenes/menu.json: ok\n");
+    write("mine.json", R"({"0": "scenes/menu.json", "1": "scenes/name.json"})");
+    const test::Outcome mine = run({"--check-scenes", "--catalogue", "mine.json"});
+    EXPECT_NE(mine.status, 0);
+    EXPECT_EQ(mine.out,
+              "scenes/menu.json: ok\n"
+              "scenes/name.json: scene scenes/name.json /name: expected a string\n");
+}
+
 }  // namespace
 }  // namespace laneshift

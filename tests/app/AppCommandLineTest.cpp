@@ -87,6 +87,16 @@ TEST_F(AppCommandLine, RefusesMalformedInputLinesNamingTheLine) {
         {R"({"frame": 1, "set": "Box"})", "needs \"name\", \"tag\", \"layer\" or \"parent\""},
         {R"({"frame": 1, "set": "Box", "name": "A/B"})", "must not hold '/'"},
         {R"({"frame": 1, "quit": false})", "\"quit\" must be true"},
+        {R"({"frame": 1, "pointer": "down", "x": 1e400, "y": 2})",
+         "/x: a number within range, but number overflow"},
+        {R"({"frame": 1, "pointer": "down", "x": 1e39, "y": 2})",
+         "\"x\" must be a number within float range"},
+        {R"({"frame": 1, "move": "Box", "position": [0, -1e39, 0]})",
+         "array of 3 numbers within float range"},
+        {R"({"frame": 1, "call": "Menu.openScene", "arg": 18446744073709551615})",
+         "takes a 32-bit integer \"arg\""},
+        {R"({"frame": 1, "quit": )" + std::string(100, '[') + std::string(100, ']') + "}",
+         "/quit/0/0"},
     };
     for (const Case& c : cases) {
         write("input.jsonl", "{\"frame\": 0, \"key\": \"left\"}\n\n" + c.line + "\n");
@@ -108,6 +118,11 @@ TEST_F(AppCommandLine, ListsEachCatalogueIndexWithTheBehavioursOfItsFile) {
     EXPECT_EQ(json::parse(outcome.out), json::parse(R"([
         {"index": 0, "file": "menu.json", "behaviours": ["SceneLink"]},
         {"index": 4, "file": "fall.json", "behaviours": ["SceneLink"]}])"));
+    write("mine.json", R"({"7": "scenes/fall.json"})");
+    const test::Outcome mine = run({"--list-scenes", "--catalogue", "mine.json"});
+    ASSERT_EQ(mine.status, 0) << mine.err;
+    EXPECT_EQ(json::parse(mine.out), json::parse(R"([
+        {"index": 7, "file": "scenes/fall.json", "behaviours": ["SceneLink"]}])"));
 }
 
 }  // namespace

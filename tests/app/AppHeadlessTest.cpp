@@ -58,6 +58,32 @@ TEST_F(AppHeadless, AnotherCatalogueServesAnyIndex) {
     EXPECT_FALSE(behaviourOf(r, "Box").is_null()) << r["behaviours"];
 }
 
+TEST_F(AppHeadless, ABrokenSceneLoadedDuringPlayIsAWarningAndTheSceneStays) {
+    write("scenes/fall.json", R"({"name": 5, "objects": []})");
+    write("input.jsonl", R"({"frame": 1, "call": "SceneLink.open"})");
+    const json r = report({"--frames", "4", "--input", "input.jsonl"});
+    EXPECT_EQ(r["scene"], 0);
+    EXPECT_EQ(r["sceneLoads"], json::array({0}));
+    ASSERT_EQ(r["warnings"].size(), 1u) << r["warnings"];
+    EXPECT_NE(r["warnings"][0].get<std::string>().find(
+                  "scene fall.json /name: expected a string; the current scene stays"),
+              std::string::npos)
+        << r["warnings"];
+}
+
+TEST_F(AppHeadless, ADamagedUserSettingsFileIsMovedAsideWithAWarning) {
+    write("config/laneshift/settings.json", R"({"windowWidth": 1e400})");
+    const test::Outcome outcome = run({"--headless", "--frames", "1"});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_NE(outcome.err.find("warning: [settings] settings file " +
+                               (dir / "config/laneshift/settings.json").string() +
+                               ": /windowWidth: a number within range"),
+              std::string::npos)
+        << outcome.err;
+    EXPECT_FALSE(std::filesystem::exists(dir / "config/laneshift/settings.json"));
+    EXPECT_EQ(run({"--headless", "--frames", "1"}).err, "") << "the next start is quiet";
+}
+
 TEST_F(AppHeadless, EachFrameLastsExactlyOneOverTheFrameRate) {
     struct Case {
         std::vector<std::string> args;

@@ -138,11 +138,29 @@ TEST_F(SceneFiles, EveryMistakeNamesTheFileThePathAndWhatWasExpected) {
          "s.json /pointerRelease"},
         {R"({"objects": [{"include": "lit.json"}]})",
          "scene lit.json /render: the render settings in the scene file, not in a piece"},
+        {R"({"name": 5, "objects": []})", "scene s.json /name: expected a string"},
+        {R"({"objects": [], "pointerRelase": {"object": "A", "method": "move"}})",
+         "scene s.json /pointerRelase: a known scene key"},
+        {R"({"objects": [{"include": "odd.json"}]})", "scene odd.json /rendr: a known scene key"},
+        {R"({"objects": [{"name": "A", "position": [0, 1e400, 0]}]})",
+         "scene s.json /objects/0/position/1: a number within range, but number overflow"},
+        {R"({"objects": [{"name": "A", "position": [1e39, 0, 0]}]})",
+         "scene s.json /objects/0/position: expected an array of 3 numbers within float range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": null, "speed": -1e39}]}]})",
+         "scene s.json /objects/0/components/0/speed: expected a number within float range"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": null, "count": 18446744073709551615}]}]})",
+         "scene s.json /objects/0/components/0/count: expected a 32-bit integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": ""}]}]})",
+         "scene s.json /objects/0/components/0/target: expected an object path or null, not \"\" "
+         "(the scene root)"},
+        {R"({"objects": [{"include": ")" + std::string(5000, 'x') + R"("}]})",
+         "scene s.json /objects/0: a readable file, but \"xxx"},
     };
     write("kit.json", R"({"pointerRelease": {"object": "Kit", "method": "poke"},
         "objects": [{"name": "Kit", "components": [{"type": "Holder", "target": null}],
                      "children": [{"name": "Hand"}]}]})");
     write("lit.json", R"({"render": {}, "objects": []})");
+    write("odd.json", R"({"rendr": {}, "objects": []})");
     write("loop.json", R"({"objects": [{"include": "loop.json"}]})");
     write(
         "piece.json",
@@ -151,6 +169,36 @@ TEST_F(SceneFiles, EveryMistakeNamesTheFileThePathAndWhatWasExpected) {
         write("s.json", c.text);
         const std::string error = errorOf("s.json");
         EXPECT_EQ(error.rfind(c.message, 0), 0u) << "got: " << error << "\nfor: " << c.text;
+    }
+}
+
+TEST_F(SceneFiles, NestingDeeperThanTheLimitIsAMistakeWhereverItIs) {
+    const auto nested = [](const std::string& open, const std::string& inner,
+                           const std::string& close) {
+        std::string text;
+        for (int i = 0; i < 5000; ++i) text += open;
+        text += inner;
+        for (int i = 0; i < 5000; ++i) text += close;
+        return text;
+    };
+    struct Case {
+        std::string text;
+        std::string path;  // where the error is said to be, at least
+    };
+    const Case cases[] = {
+        {R"({"objects": [)" + nested(R"({"name": "A", "children": [)", "", "]}") + "]}",
+         "/objects/0/children/0/children/0"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Holder", "target": null, "list": )" +
+             nested("[", "", "]") + "}]}]}",
+         "/objects/0/components/0/list/0/0"},
+        {R"({"objects": [], "deep": )" + nested(R"({"k": )", "1", "}") + "}", "/deep/k/k"},
+    };
+    for (const Case& c : cases) {
+        write("s.json", c.text);
+        const std::string error = errorOf("s.json");
+        EXPECT_EQ(error.rfind("scene s.json " + c.path, 0), 0u) << error.substr(0, 200);
+        EXPECT_NE(error.find(": nesting no deeper than 64 levels"), std::string::npos)
+            << error.substr(0, 200);
     }
 }
 
@@ -212,9 +260,11 @@ protected:
             R"({"objects": [{"name": "InA", "components": [{"type": "Requester", "async": true}]}]})");
         write("b.json", R"({"objects": [{"name": "InB"}]})");
         write("broken.json", R"({"objects": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+        write("name.json", R"({"name": 5, "objects": []})");
+        write("huge.json", R"({"objects": [{"name": "X", "position": [1e400, 0, 0]}]})");
         write("catalogue.json",
               R"({"0": "a.json", "1": "b.json", "2": "broken.json", "3": "gone.json",
-                                    "4": "sync.json", "5": "async.json"})");
+                  "4": "sync.json", "5": "async.json", "6": "name.json", "7": "huge.json"})");
         engine.useCatalogue(Catalogue::read(dir / "scenes" / "catalogue.json"), dir / "assets");
         engine.scenes().start(0);
     }
@@ -250,16 +300,30 @@ TEST_F(SceneLoads, TextUnderAnIndexLoadsAndReloadsLikeAFile) {
 }
 
 TEST_F(SceneLoads, ABrokenOrMissingFileAtRunTimeWarnsAndKeepsTheScene) {
-    for (int index : {2, 3}) {
-        engine.scenes().load(index);
-        engine.frame(1.0 / 60);
-        EXPECT_NE(engine.scene().find("InA"), nullptr);
-        EXPECT_EQ(engine.scenes().index(), 0);
+    struct Case {
+        int index;
+        std::string place;
+    };
+    const Case cases[] = {
+        {2, "broken.json /objects/0/components/0/type"},
+        {3, "gone.json /"},
+        {6, "name.json /name"},
+        {7, "huge.json /objects/0/position/0"},
+    };
+    for (const bool async : {false, true}) {
+        for (const Case& c : cases) {
+            const std::size_t before = engine.log().warnings().size();
+            async ? engine.scenes().loadAsync(c.index) : engine.scenes().load(c.index);
+            engine.frame(1.0 / 60);
+            engine.frame(1.0 / 60);
+            EXPECT_NE(engine.scene().find("InA"), nullptr);
+            EXPECT_EQ(engine.scenes().index(), 0);
+            ASSERT_EQ(engine.log().warnings().size(), before + 1) << c.index;
+            const std::string& warning = engine.log().warnings().back();
+            EXPECT_NE(warning.find("scene " + c.place + ": "), std::string::npos) << warning;
+            EXPECT_NE(warning.find("; the current scene stays"), std::string::npos) << warning;
+        }
     }
-    ASSERT_EQ(engine.log().warnings().size(), 2u);
-    EXPECT_NE(engine.log().warnings()[0].find("broken.json /objects/0/components/0/type"),
-              std::string::npos);
-    EXPECT_NE(engine.log().warnings()[1].find("gone.json"), std::string::npos);
 }
 
 }  // namespace
