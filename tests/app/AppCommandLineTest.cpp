@@ -52,13 +52,6 @@ TEST_F(AppCommandLine, RefusesMistakesWithAClearMessage) {
         EXPECT_NE(outcome.err.find(c.message), std::string::npos)
             << c.args.back() << " gave: " << outcome.err;
     }
-    // The user's own settings file is read too, and a mistake in it is named with its place.
-    write("config/laneshift/settings.json", "{\"fontPath\": \"a\",\n \"x\" }");
-    const test::Outcome user = run(base);
-    EXPECT_NE(user.status, 0);
-    EXPECT_NE(user.err.find("config/laneshift/settings.json: parse error at line 2"),
-              std::string::npos)
-        << user.err;
 }
 
 TEST_F(AppCommandLine, RefusesMalformedInputLinesNamingTheLine) {

@@ -72,16 +72,26 @@ TEST_F(AppHeadless, ABrokenSceneLoadedDuringPlayIsAWarningAndTheSceneStays) {
 }
 
 TEST_F(AppHeadless, ADamagedUserSettingsFileIsMovedAsideWithAWarning) {
-    write("config/laneshift/settings.json", R"({"windowWidth": 1e400})");
-    const test::Outcome outcome = run({"--headless", "--frames", "1"});
-    EXPECT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_NE(outcome.err.find("warning: [settings] settings file " +
-                               (dir / "config/laneshift/settings.json").string() +
-                               ": /windowWidth: a number within range"),
-              std::string::npos)
-        << outcome.err;
-    EXPECT_FALSE(std::filesystem::exists(dir / "config/laneshift/settings.json"));
-    EXPECT_EQ(run({"--headless", "--frames", "1"}).err, "") << "the next start is quiet";
+    struct Case {
+        std::string text;
+        std::string where;  // and what
+    };
+    const Case cases[] = {
+        {"{\"fontPath\": \"a\",\n \"x\" }", "parse error at line 2"},
+        {R"({"windowWidth": 1e400})", "/windowWidth: a number within range"},
+    };
+    const auto user = dir / "config/laneshift/settings.json";
+    for (const Case& c : cases) {
+        write("config/laneshift/settings.json", c.text);
+        const test::Outcome outcome = run({"--headless", "--frames", "1"});
+        EXPECT_EQ(outcome.status, 0) << outcome.err;
+        EXPECT_NE(
+            outcome.err.find("warning: [settings] settings file " + user.string() + ": " + c.where),
+            std::string::npos)
+            << outcome.err;
+        EXPECT_FALSE(std::filesystem::exists(user));
+        EXPECT_EQ(run({"--headless", "--frames", "1"}).err, "") << "the next start is quiet";
+    }
 }
 
 TEST_F(AppHeadless, EachFrameLastsExactlyOneOverTheFrameRate) {
