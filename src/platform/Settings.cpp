@@ -7,12 +7,12 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <sstream>
 
 #include "platform/Check.hpp"
 #include "platform/JsonReader.hpp"
+#include "platform/UtcStamp.hpp"
 
 namespace laneshift {
 
@@ -34,15 +34,6 @@ std::string readText(const std::filesystem::path& file) {
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-std::string utcStamp() {
-    const std::time_t now = std::time(nullptr);
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-    return text;
 }
 
 // The text of `file` when it is a regular file; a FIFO or a device is never read (opening
