@@ -108,8 +108,11 @@ void SceneLoader::swapTo(int index, std::unique_ptr<Scene> scene) {
 std::string SceneLoader::failure(int index, const std::exception& error) const {
     if (dynamic_cast<const SceneError*>(&error)) return error.what();
     // Not a mistake the parser knows: still said against the file.
-    const auto it = catalogue_.files.find(index);
-    const std::string file = it == catalogue_.files.end() ? "catalogue" : it->second;
+    std::string file = "catalogue";
+    if (const auto text = texts_.find(index); text != texts_.end())
+        file = text->second.name;
+    else if (const auto it = catalogue_.files.find(index); it != catalogue_.files.end())
+        file = it->second;
     return SceneError({file, ""}, error.what()).what();
 }
 
