@@ -5,15 +5,15 @@
 #include "effects/Player.hpp"
 #include "effects/PlayerBehaviour.hpp"
 #include "game/Maps.hpp"
-#include "menus/MenuScene.hpp"
 #include "platform/Text.hpp"
+#include "support/TestScene.hpp"
 
 namespace laneshift {
 namespace {
 
-class PracticeScenes : public test::MenuScene {
+class PracticeScenes : public test::SceneTest {
 protected:
-    Object& player() { return *find("Player"); }
+    Object& player() { return find("Player"); }
     void backToTheMenu() {
         EXPECT_EQ(e().time().targetFrameRate(), 45);
         press("PracticeUI/MenuButton");
@@ -35,8 +35,8 @@ TEST_F(PracticeScenes, SwipeLanesMovesTheCubeByReleasesAndCounts) {
     EXPECT_FLOAT_EQ(player().position().x, 0);
     frames(60);
     EXPECT_GT(PlayerBehaviour::cnt, 5);
-    EXPECT_EQ(find("Hud/Score")->get<Text>()->text, std::to_string(PlayerBehaviour::cnt));
-    EXPECT_EQ(find("PracticeUI/Fps")->get<Text>()->text, "FPS: 60");
+    EXPECT_EQ(find("Hud/Score").get<Text>()->text, std::to_string(PlayerBehaviour::cnt));
+    EXPECT_EQ(find("PracticeUI/Fps").get<Text>()->text, "FPS: 60");
     backToTheMenu();
 }
 

@@ -109,15 +109,15 @@ TEST_F(Zones, EntryDrivesFogSunAndSkyAndExitBringsThemBack) {
     EXPECT_NEAR(
         std::abs(glm::dot(scene->find("Sun")->rotation(), scene->find("Night")->rotation())), 1,
         1e-4);
-    EXPECT_NEAR(render().sky->numbers.at("exposure"), 3, 1e-3);
+    EXPECT_NEAR(render().sky->numbers().at("exposure"), 3, 1e-3);
     EXPECT_NE(render().sky, scene->materials().find("Dusk")) << "the working sky is driven";
     cubeTo(-20, 300);
     EXPECT_NEAR(render().fogDensity, 0, 1e-3);
     EXPECT_NEAR(render().fogColor.r, 1, 1e-3);
     EXPECT_NEAR(sun().intensity, 1, 1e-3);
     EXPECT_NEAR(std::abs(glm::dot(scene->find("Sun")->rotation(), sunAtStart)), 1, 1e-4);
-    EXPECT_NEAR(render().sky->numbers.at("exposure"), 1, 1e-3);
-    EXPECT_EQ(scene->materials().find("Day")->numbers.at("exposure"), 1) << "never changed";
+    EXPECT_NEAR(render().sky->numbers().at("exposure"), 1, 1e-3);
+    EXPECT_EQ(scene->materials().find("Day")->numbers().at("exposure"), 1) << "never changed";
 }
 
 TEST_F(Zones, TheLastEntryOrExitDecidesBetweenTwoZones) {
@@ -134,11 +134,11 @@ TEST_F(Zones, TheLastEntryOrExitDecidesBetweenTwoZones) {
 
 TEST_F(Zones, ATransTimeOfZeroNeverChangesAnything) {
     load(R"("TransTime": 0, "AlternateLight": "Night", "AlternateSky": "Dusk")");
-    const float exposure = render().sky->numbers.at("exposure");
+    const float exposure = render().sky->numbers().at("exposure");
     cubeTo(10, 600);
     EXPECT_EQ(render().fogDensity, 0);
     EXPECT_EQ(sun().intensity, 1);
-    EXPECT_EQ(render().sky->numbers.at("exposure"), exposure);
+    EXPECT_EQ(render().sky->numbers().at("exposure"), exposure);
 }
 
 TEST_F(Zones, AnExitReturnsTheLightWhateverUseLightSays) {
@@ -165,12 +165,12 @@ TEST_F(Zones, QuitPutsBackTheSkyFoundAtCreationAndALaterZoneSavesTheWorkingSky) 
     load("", R"("UseSky": true)");
     Material* day = scene->materials().find("Day");
     EXPECT_NE(render().sky, day) << "B's working sky is installed";
-    EXPECT_EQ(render().sky->colors.at("skyTint"), day->colors.at("skyTint"));
+    EXPECT_EQ(render().sky->colors().at("skyTint"), day->colors().at("skyTint"));
     engine.quit();
     test::runFrames(engine, 1);
     // A puts back Day, then B puts back what it found: A's working sky.
     EXPECT_NE(render().sky, day);
-    EXPECT_EQ(render().sky->numbers.at("exposure"), 1);
+    EXPECT_EQ(render().sky->numbers().at("exposure"), 1);
 }
 
 TEST(ZonesWithoutSunOrSky, WarnOnceNamingTheZoneAndDriveTheFog) {

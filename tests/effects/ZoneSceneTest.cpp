@@ -35,7 +35,7 @@ protected:
         frames(static_cast<int>(seconds * 60));
     }
     RenderSettings& render() { return engine.scene().render(); }
-    float skyRed() { return render().sky->colors.at("skyTint").r; }
+    float skyRed() { return render().sky->colors().at("skyTint").r; }
 };
 
 TEST_F(ZoneScene, TheLastZoneEnteredOrLeftDecidesTheLook) {
