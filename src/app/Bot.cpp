@@ -23,6 +23,8 @@ constexpr float kEscape = 3;          // the cube needs this much to leave its l
 constexpr float kSlideAt = 4.5f;      // gap at which a slide starts
 constexpr float kHighestJump = 1.3f;  // obstacle tops below this, over the cube's bottom
 constexpr float kSlideClearance = 0.55f;  // obstacle bottoms above this share of the cube
+constexpr float kGroundLevel = 0.3f;      // a top this close below the cube's bottom holds it
+constexpr float kEdgeTop = 0.5f;          // a ground's edge is jumped like an obstacle this high
 constexpr Vec2 kSwipeFrom{540, 700};      // reference pixels, clear of the run's buttons
 constexpr float kSwipe = 240;             // pixels: a lane change, a jump or a slide
 
@@ -135,24 +137,43 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     if (here < 0 || here > 2) return Move::None;
     const auto* collider = cube.get<BoxCollider>();
     const Box self = collider ? worldBox(cube, *collider) : Box{cube.position(), cube.position()};
-    readObstacles(engine, cube);
+    readObstacles(engine, cube, self);
     std::array<Lane, 3> lanes;
     for (int i = 0; i < 3; ++i) lanes[i] = ahead(self, x + static_cast<float>(i - here) * *width);
     if (lanes[here].clear()) return Move::None;
     return dodgeOrPass(lanes, here, *canJump);
 }
 
-void Bot::readObstacles(Engine& engine, const Object& cube) {
+void Bot::readObstacles(Engine& engine, const Object& cube, const Box& self) {
     obstacles_.clear();
+    ground_.clear();
     // Walks the colliders alone: filtering every active component each frame cost more than
     // the bot's own reasoning.
     engine.scene().active(BoxCollider::classInfo()).forEach([&](const Component& c) {
         const auto& collider = static_cast<const BoxCollider&>(c);
         const Object& other = collider.object();
-        if (&other != &cube && other.tag() == labels::kEnemyTag && collider.enabled &&
-            !collider.isTrigger)
-            obstacles_.push_back(worldBox(other, collider));
+        if (&other == &cube || !collider.enabled || collider.isTrigger) return;
+        const Box box = worldBox(other, collider);
+        if (other.tag() == labels::kEnemyTag)
+            obstacles_.push_back(box);
+        else if (box.max.y <= self.min.y + 0.05f && box.max.y > self.min.y - kGroundLevel)
+            ground_.push_back(box);
     });
+}
+
+float Bot::groundAhead(const Box& self, float laneX) const {
+    // Follows the ground from piece to piece while one reaches on from where the last ends.
+    float edge = self.min.z;
+    for (bool reached = true; reached && edge < self.max.z + kLookAhead;) {
+        reached = false;
+        for (const Box& box : ground_)
+            if (box.min.x < laneX && box.max.x > laneX && box.min.z <= edge + 0.05f &&
+                box.max.z > edge) {
+                edge = box.max.z;
+                reached = true;
+            }
+    }
+    return edge - self.max.z;
 }
 
 Bot::Lane Bot::ahead(const Box& self, float laneX) const {
@@ -168,11 +189,16 @@ Bot::Lane Bot::ahead(const Box& self, float laneX) const {
         nearest.top = box.max.y - self.min.y;
         nearest.bottom = box.min.y - self.min.y;
     }
+    // Where the ground ends the lane ends too, unless the cube jumps the gap.
+    const float ground = groundAhead(self, laneX);
+    if (!ground_.empty() && ground < nearest.gap)
+        nearest = {ground, kEdgeTop, 0, nearest.cubeHeight};
     return nearest;
 }
 
 Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump) const {
-    // A lane is worth what lies ahead in it, more when its obstacle can be jumped or slid.
+    // A lane is worth what lies ahead in it, more when its obstacle can be jumped or slid. A
+    // next lane whose obstacle can be jumped is room enough: the jump comes once there.
     auto worth = [&](const Lane& lane) {
         if (lane.clear()) return 2 * kLookAhead;
         const bool passable = lane.slidable() || (canJump && lane.jumpable());
@@ -184,7 +210,9 @@ Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJ
         bool room = lanes[here].gap > kEscape;
         for (int i = std::min(target, here); i <= std::max(target, here); ++i)
             room = room &&
-                   (i == here || lanes[i].gap > kRoomToMove + kLaneTravel * std::abs(i - here));
+                   (i == here || lanes[i].gap > kRoomToMove + kLaneTravel * std::abs(i - here) ||
+                    (i == target && std::abs(i - here) == 1 && canJump && lanes[i].jumpable() &&
+                     lanes[i].gap > kLaneTravel + 1));
         if (room && worth(lanes[target]) > worth(lanes[best]) + 1) best = target;
     }
     if (best != here) return best < here ? Move::Left : Move::Right;

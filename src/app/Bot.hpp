@@ -16,8 +16,9 @@ class Object;
 
 // The autopilot of --bot: plays a run as a player would, through the same pointer a player
 // swipes with. Each frame it reads the cube's lane and the obstacles (objects tagged "Enemy")
-// ahead of it in the three lanes, and swipes to change lane, jump or slide; once the run has
-// ended it presses the end panel's button that plays again.
+// ahead of it in the three lanes, and where the ground under each lane ends (a rooftop's edge,
+// an island's shore), and swipes to change lane, jump or slide; once the run has ended it
+// presses the end panel's button that plays again.
 class Bot {
 public:
     // An axis-aligned world box.
@@ -45,8 +46,11 @@ private:
     // The cube's controller (its MovePlayer), or null when the scene has none.
     const Component* findController(Engine& engine);
     Move choose(Engine& engine, const Object& cube, const Component& controller);
-    // The world boxes of the solid colliders of the objects tagged "Enemy".
-    void readObstacles(Engine& engine, const Object& cube);
+    // The world boxes of the solid colliders of the objects tagged "Enemy", and of the others
+    // whose top is level with the cube's bottom: the ground it can run on.
+    void readObstacles(Engine& engine, const Object& cube, const Box& self);
+    // How far ahead of the cube's box `self`, moved across to `laneX`, the ground goes on.
+    float groundAhead(const Box& self, float laneX) const;
     // What stands nearest ahead of the cube's box `self` moved across to `laneX`.
     Lane ahead(const Box& self, float laneX) const;
     // `lanes` left to right; `here` the cube's.
@@ -54,6 +58,7 @@ private:
 
     Handle controller_;
     std::vector<Box> obstacles_;  // read anew at each decision
+    std::vector<Box> ground_;
     std::optional<float> lastCubeX_;
     int waitFrames_ = 0;  // frames before the next swipe may come
 };

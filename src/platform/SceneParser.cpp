@@ -220,9 +220,9 @@ void SceneParser::parseObjects(const Json& list, const SourcePlace& place,
             continue;
         }
         for (const auto& [key, value] : node.items())
-            if (key != "include" && key != "set")
+            if (key != "include" && key != "set" && key != "add")
                 throw SceneError(at(here, key),
-                                 "a key of an include (include, set), not \"" + key + "\"");
+                                 "a key of an include (include, set, add), not \"" + key + "\"");
         const auto path = resolve(readString(node["include"], at(here, "include")), here);
         if (std::find(context.includeStack.begin(), context.includeStack.end(), path) !=
             context.includeStack.end())
@@ -244,6 +244,7 @@ void SceneParser::parseObjects(const Json& list, const SourcePlace& place,
         parseObjects(included["objects"], at(top, "objects"), parentPath, objects, context);
         context.includeStack.pop_back();
         if (node.contains("set")) applySets(node["set"], at(here, "set"), objects);
+        if (node.contains("add")) applyAdds(node["add"], at(here, "add"), objects);
         std::move(objects.begin(), objects.end(), std::back_inserter(out));
     }
 }
@@ -289,6 +290,22 @@ ObjectDesc SceneParser::parseObject(const Json& node, const SourcePlace& place,
         parseObjects(node["children"], at(place, "children"), object.path, object.children,
                      context);
     return object;
+}
+
+// Appends components to objects an include brought in, from its "add": {"Object/Path": [...]}.
+void SceneParser::applyAdds(const Json& adds, const SourcePlace& place,
+                            std::vector<ObjectDesc>& objects) const {
+    if (!adds.is_object()) throw SceneError(place, "an object of \"Object/Path\": [components]");
+    for (const auto& [path, list] : adds.items()) {
+        const SourcePlace here{place.file, place.jsonPath + "/" + escapeKey(path)};
+        ObjectDesc* object = findObject(objects, path);
+        if (!object)
+            throw SceneError(
+                here, "an object of the included file, but there is none at \"" + path + "\"");
+        if (!list.is_array()) throw SceneError(here, "a list of components");
+        for (std::size_t i = 0; i < list.size(); ++i)
+            object->components.push_back(parseComponent(list[i], at(here, i)));
+    }
 }
 
 ComponentDesc SceneParser::parseComponent(const Json& node, const SourcePlace& place) const {

@@ -33,6 +33,8 @@ private:
     ObjectDesc parseObject(const Json& node, const SourcePlace& place,
                            const std::string& parentPath, Context& context) const;
     ComponentDesc parseComponent(const Json& node, const SourcePlace& place) const;
+    void applyAdds(const Json& adds, const SourcePlace& place,
+                   std::vector<ObjectDesc>& objects) const;
 
     std::vector<std::filesystem::path> folders_;
 };

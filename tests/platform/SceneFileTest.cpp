@@ -118,7 +118,12 @@ TEST_F(SceneFiles, EveryMistakeNamesTheFileThePathAndWhatWasExpected) {
         {"{\"objects\": [\n  {\"name\": \"A\",,}]}",
          "scene s.json /: malformed JSON at line 2, column 16"},
         {R"({"objects": [{"include": "kit.json", "set": {"Kit/Holder.count": 2}, "sett": {}}]})",
-         "scene s.json /objects/0/sett: a key of an include (include, set), not \"sett\""},
+         "scene s.json /objects/0/sett: a key of an include (include, set, add), not \"sett\""},
+        {R"({"objects": [{"include": "kit.json", "add": {"Kit/Arm": []}}]})",
+         "scene s.json /objects/0/add/Kit~1Arm: an object of the included file, but there is "
+         "none at \"Kit/Arm\""},
+        {R"({"objects": [{"include": "kit.json", "add": {"Kit/Hand": [{"type": "Holdr"}]}}]})",
+         "scene s.json /objects/0/add/Kit~1Hand/0/type: a known component type"},
         {R"({"objects": [{"include": "kit.json", "set": {"Kit/Holder": 2}}]})",
          "scene s.json /objects/0/set/Kit~1Holder: a key \"Object/Path/Component.field\""},
         {R"({"objects": [{"include": "kit.json", "set": {"Kit/Arm/Holder.count": 2}}]})",
@@ -228,7 +233,8 @@ TEST_F(SceneFiles, AKitsSetOverridesFieldsOfItsObjectsAndItCarriesTheBindings) {
         {"name": "Map"},
         {"name": "UI", "children": [{"include": "kit.json",
             "set": {"UI/Kit/Holder.count": 7, "UI/Kit/Holder.target": "Map",
-                    "UI/Kit/Holder.list": ["UI/Score"]}}]}]})");
+                    "UI/Kit/Holder.list": ["UI/Score"]},
+            "add": {"UI/Score": [{"type": "Holder", "target": "Map", "count": 4}]}}]}]})");
     Engine engine;
     SceneParser parser({dir / "scenes"});
     engine.setScene(
@@ -239,6 +245,8 @@ TEST_F(SceneFiles, AKitsSetOverridesFieldsOfItsObjectsAndItCarriesTheBindings) {
     EXPECT_EQ(holder->speed, 3) << "a field the set leaves out keeps the kit's value";
     EXPECT_EQ(holder->target, scene.find("Map"));
     EXPECT_EQ(holder->list, std::vector<Object*>{scene.find("UI/Score")});
+    ASSERT_NE(scene.find("UI/Score")->get<Holder>(), nullptr) << "the component the kit adds";
+    EXPECT_EQ(scene.find("UI/Score")->get<Holder>()->count, 4);
     engine.frame(1.0 / 60);
     engine.input().pointerDown({10, 10});
     engine.frame(1.0 / 60);
