@@ -1,9 +1,10 @@
 // The maps' real scenes: each includes the run kit with its own record key, spawns what its
-// spawners promise over a minute, keeps the index rules of its scene, and ends a run with the
-// record stored under its key.
+// spawners promise over a minute, lets an obstacle, a coin and a multiplier meet the cube in every
+// lane, keeps the index rules of its scene, and ends a run with the record stored under its key.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -11,20 +12,26 @@
 
 #include "game/Maps.hpp"
 #include "platform/Animator.hpp"
+#include "platform/BoxCollider.hpp"
+#include "platform/ScriptedAds.hpp"
 #include "platform/Text.hpp"
 #include "run/MovePlayer.hpp"
 #include "run/Triggers.hpp"
 #include "support/TestScene.hpp"
-#include "track/EnemyInst.hpp"
 
 namespace laneshift {
 namespace {
 
-// One copy as it came onto the track: its template, where across, when.
+// One copy as it came onto the track: its template, where across (its x, and the reach of its
+// boxes and those of its children), how far ahead, when, and the tag it carries.
 struct Spawn {
     std::string name;
-    float x;
-    double seconds;
+    float x = 0;
+    double seconds = 0;
+    float z = 0;
+    float left = 0, right = 0;  // x reach of its boxes
+    float low = 0;              // the lowest bottom of its boxes
+    std::string tag;
 };
 
 // What a map's minute of spawns must hold for the templates whose names start with `name`: how
@@ -42,13 +49,42 @@ struct MapCase {
     std::string record;
     std::vector<SpawnRule> spawns;
     std::vector<std::string> never;
+    std::string unlock = {};  // the key that must read 1 before the menu opens the map
 };
+
+// The reach of a copy's boxes across the track and its lowest bottom, its own and its children's
+// (none of them turned about y or z).
+void reach(const Object& object, Spawn& spawn, bool& any) {
+    if (const auto* box = object.get<BoxCollider>()) {
+        const Vec3 scale =
+            object.localScale() * (object.parent() ? object.parent()->localScale() : Vec3{1, 1, 1});
+        const Vec3 centre = object.position() + box->center * scale;
+        const Vec3 half = glm::abs(box->size * scale) * 0.5f;
+        spawn.left = any ? std::min(spawn.left, centre.x - half.x) : centre.x - half.x;
+        spawn.right = any ? std::max(spawn.right, centre.x + half.x) : centre.x + half.x;
+        spawn.low = any ? std::min(spawn.low, centre.y - half.y) : centre.y - half.y;
+        if (spawn.tag.empty()) spawn.tag = object.tag();
+        any = true;
+    }
+    for (const Object* child : object.children()) reach(*child, spawn, any);
+}
 
 class MapScenes : public test::SceneTest {
 protected:
     void play(int scene) { launch({{"studied", 1}}, scene); }
+    void play(const MapCase& map) {
+        std::map<std::string, int> prefs{{"studied", 1}};
+        if (!map.unlock.empty()) prefs[map.unlock] = 1;
+        launch(prefs, map.scene);
+    }
     Object& cube() { return find("Player"); }
     bool crashed() { return cube().get<Animator>()->getBool("die"); }
+    // The spawner's field `name`, read by name: every map's spawner has its lanes.
+    float spawnerField(const char* name) {
+        const float* value = fieldOf<float>(*find("Spawner").components().front(), name);
+        if (!value) throw std::runtime_error(std::string("the spawner has no ") + name);
+        return *value;
+    }
 
     // A minute of the map's spawners with the cube out of play, one entry per new copy.
     std::vector<Spawn> aMinuteOfSpawns() {
@@ -65,8 +101,16 @@ protected:
                 const auto found = templates.find(child->blueprint());
                 if (found == templates.end() || child->position().z <= 85) continue;
                 now.insert(child);
-                if (!before.contains(child))
-                    spawns.push_back({found->second, child->position().x, frame / 60.0});
+                if (before.contains(child)) continue;
+                Spawn spawn;
+                spawn.name = found->second;
+                spawn.x = child->position().x;
+                // Game time since the scene's creation: what is new in the first frame came then.
+                spawn.seconds = frame == 0 ? 0 : e().time().gameTime();
+                spawn.z = child->position().z;
+                bool any = false;
+                reach(*child, spawn, any);
+                spawns.push_back(spawn);
             }
             before = std::move(now);
         }
@@ -96,6 +140,36 @@ const std::vector<MapCase>& mapCases() {
           {"CoinRow", 5, 0, 20, true},
           {"Multiplier", 5, 5, 13, false}},
          {"LogLeft", "LogRight"}},
+        // Every village template on a lane at its own height; the menu opens the village once
+        // its key reads 1.
+        {scenes::kVillage,
+         "hi6",
+         {{"HayBale", 5, 0, 30, true},
+          {"Fence", 5, 0, 30, true},
+          {"Cart", 5, 0, 30, true},
+          {"Well", 5, 0, 30, true},
+          {"Beam", 5, 0, 30, true},
+          {"Sheep", 5, 0, 30, true},
+          {"Coin", 25, 0, 0.1, true},
+          {"Multiplier", 9, 6, 6.1, false}},
+         {},
+         "village"},
+        // The space gap starts at 2 s, so fewer obstacles come; the wreck (template 7) stands off
+        // the lanes.
+        {scenes::kSpace,
+         "hi7",
+         {{"Asteroid", 1, 0, 60, true},
+          {"CargoPod", 1, 0, 60, true},
+          {"LaserGate", 1, 0, 60, true},
+          {"Probe", 1, 0, 60, true},
+          {"Mine", 1, 0, 60, true},
+          {"Alien", 1, 0, 60, true},
+          {"Drone", 1, 0, 60, true},
+          {"Wreck", 1, 0, 60, false},
+          {"Comet", 1, 0, 60, true},
+          {"Coin", 25, 0, 0.1, true},
+          {"Multiplier", 9, 6, 6.1, false}},
+         {}},
     };
     return cases;
 }
@@ -103,13 +177,15 @@ const std::vector<MapCase>& mapCases() {
 TEST_F(MapScenes, EachMapWearsTheKitWithItsKeyAndSpawnsItsMinute) {
     for (const MapCase& map : mapCases()) {
         const std::string where = "scene " + std::to_string(map.scene);
-        play(map.scene);
+        play(map);
         EXPECT_EQ(cube().get<MovePlayer>()->recordName, map.record) << where;
         EXPECT_EQ(cube().get<Triggers>()->recordName, map.record) << where;
         EXPECT_EQ(cube().get<MovePlayer>()->lenCube, 1) << where;
-        const auto& inst = *find("Spawner").get<EnemyInst>();
-        const std::vector<float> lanes{inst.min, inst.mid, inst.max};
-        EXPECT_EQ(lanes, (std::vector<float>{inst.minCoin, inst.midCoin, inst.maxCoin})) << where;
+        const std::vector<float> lanes{spawnerField("min"), spawnerField("mid"),
+                                       spawnerField("max")};
+        EXPECT_EQ(lanes, (std::vector<float>{spawnerField("minCoin"), spawnerField("midCoin"),
+                                             spawnerField("maxCoin")}))
+            << where;
         const std::vector<Spawn> spawns = aMinuteOfSpawns();
         for (const SpawnRule& rule : map.spawns) {
             std::vector<Spawn> mine;
@@ -133,10 +209,66 @@ TEST_F(MapScenes, EachMapWearsTheKitWithItsKeyAndSpawnsItsMinute) {
     }
 }
 
+// The cube, 0.8 wide, standing in each lane meets an obstacle, a coin and a multiplier there.
+TEST_F(MapScenes, EveryLaneMeetsAnObstacleACoinAndAMultiplier) {
+    for (const MapCase& map : mapCases()) {
+        play(map);
+        const std::vector<float> lanes{spawnerField("min"), spawnerField("mid"),
+                                       spawnerField("max")};
+        const std::vector<Spawn> spawns = aMinuteOfSpawns();
+        for (const float lane : lanes)
+            for (const char* tag : {"Enemy", "coin", "x2"}) {
+                const bool met = std::any_of(spawns.begin(), spawns.end(), [&](const Spawn& s) {
+                    return s.tag == tag && s.left < lane + 0.4f && s.right > lane - 0.4f &&
+                           s.low < 0.8f;
+                });
+                EXPECT_TRUE(met) << "scene " << map.scene << ": no " << tag << " in lane " << lane;
+            }
+    }
+}
+
+// The themed spawners: a fill every 8 from z 20 to 84, obstacles at z 100, coins 10 short of
+// them every 2 s, multipliers 12 short every 6 s; the village's obstacles every 0.7 s, none
+// wider than a lane.
+TEST_F(MapScenes, TheThemedMapsFillTheirStartAndPlaceAtTheirDistances) {
+    for (const MapCase& map : mapCases()) {
+        if (map.scene != scenes::kVillage && map.scene != scenes::kSpace) continue;
+        const std::string where = "scene " + std::to_string(map.scene);
+        play(map);
+        std::set<const ObjectDesc*> obstacles;
+        for (Object* t : find("Templates").children())
+            if (t->tag() == "Enemy") obstacles.insert(t->blueprint());
+        std::vector<float> fill;
+        for (Object* child : e().scene().root().children())
+            if (obstacles.contains(child->blueprint()) && child->position().z < 90)
+                fill.push_back(child->position().z);
+        std::sort(fill.begin(), fill.end());
+        ASSERT_EQ(fill.size(), 9u) << where;
+        for (std::size_t i = 0; i < fill.size(); ++i)
+            EXPECT_NEAR(fill[i], 20 + 8 * static_cast<float>(i), 0.26f) << where << " fill " << i;
+        const std::vector<Spawn> spawns = aMinuteOfSpawns();
+        std::vector<double> placed;
+        for (const Spawn& s : spawns) {
+            // What came at creation has taken its first steps by the first look.
+            if (s.seconds == 0) continue;
+            const float z = s.tag == "coin" ? 90.0f : s.tag == "x2" ? 88.0f : 100.0f;
+            EXPECT_NEAR(s.z, z, 0.26f) << where << " " << s.name << " at " << s.seconds << " s";
+            if (s.tag == "Enemy") placed.push_back(s.seconds);
+            if (map.scene == scenes::kVillage && s.tag == "Enemy") {
+                EXPECT_LE(s.right - s.left, 1.0f) << where << " " << s.name << ": too wide";
+            }
+        }
+        if (map.scene != scenes::kVillage) continue;
+        ASSERT_GE(placed.size(), 80u) << where;
+        for (std::size_t i = 1; i < placed.size(); ++i)
+            EXPECT_NEAR(placed[i] - placed[i - 1], 0.7, 1e-6) << where << " obstacle " << i;
+    }
+}
+
 TEST_F(MapScenes, ARunLeftAloneEndsWithTheRecordUnderTheMapsKeyOnTheHud) {
     for (const MapCase& map : mapCases()) {
         const std::string where = "scene " + std::to_string(map.scene);
-        play(map.scene);
+        play(map);
         int frame = 0;
         while (!find("UI/ResumePanel").activeSelf() && frame++ < 3600) frames(1);
         ASSERT_TRUE(shown("UI/ResumePanel")) << where << ": the continue offer";
@@ -176,6 +308,91 @@ TEST_F(MapScenes, ARoofFallShowsTheEndPanelThenAUsableContinueOffer) {
     frames(120);
     EXPECT_EQ(Triggers::addCnt, ends + 1) << "one end of run";
     EXPECT_EQ(e().scenes().index(), scenes::kRoof) << "the map starts again";
+}
+
+// The numbers of the game's log from line `from` on: on the space map with no swipes, its gaps.
+std::vector<double> numbersLogged(const std::vector<std::string>& log, std::size_t from = 0) {
+    std::vector<double> out;
+    for (std::size_t i = from; i < log.size(); ++i) {
+        char* end = nullptr;
+        const double value = std::strtod(log[i].c_str(), &end);
+        if (end != log[i].c_str() && *end == '\0') out.push_back(value);
+    }
+    return out;
+}
+
+// The space gap shrinks by 0.045 s an obstacle from 2 s, logged each time, and the obstacles come
+// that far apart; from the 27th on it stays at 0.785 s.
+TEST_F(MapScenes, TheSpaceGapShrinksFrom2To0785WithEachStepLogged) {
+    play(scenes::kSpace);
+    const std::vector<Spawn> spawns = aMinuteOfSpawns();
+    const std::vector<double> gaps = numbersLogged(e().log().lines());
+    ASSERT_GE(gaps.size(), 40u);
+    for (std::size_t i = 0; i < gaps.size(); ++i)
+        EXPECT_NEAR(gaps[i], std::max(2 - 0.045 * static_cast<double>(i + 1), 0.785), 1e-4)
+            << "gap " << i;
+    std::vector<double> placed;
+    for (const Spawn& s : spawns)
+        if (s.tag == "Enemy") placed.push_back(s.seconds);
+    ASSERT_GE(placed.size(), 40u);
+    // Each wait ends at the first frame end after its time.
+    for (std::size_t i = 1; i < placed.size(); ++i) {
+        const double gap = placed[i] - placed[i - 1];
+        EXPECT_GE(gap, gaps[i - 1] - 1e-6) << "obstacle " << i;
+        EXPECT_LT(gap, gaps[i - 1] + 1.0 / 60 + 1e-6) << "obstacle " << i;
+    }
+}
+
+// Template 7 stands where it is or mirrored across x = 0, while the lanes are centred on -0.177:
+// both placements leave a lane where the cube, 0.8 wide, passes it by.
+TEST_F(MapScenes, TheSpaceMapsMirroredTemplateLeavesALaneOpenBothWays) {
+    play(scenes::kSpace);
+    const auto* enemies =
+        fieldOf<std::vector<Object*>>(*find("Spawner").components().front(), "enemies");
+    ASSERT_TRUE(enemies);
+    ASSERT_GE(enemies->size(), 8u) << "template 7 comes into play";
+    const Object& seven = *(*enemies)[7];
+    const auto* box = seven.get<BoxCollider>();
+    ASSERT_TRUE(box);
+    const float half = box->size.x * seven.localScale().x / 2;
+    const float offset = box->center.x * seven.localScale().x;
+    for (const float side : {1.0f, -1.0f}) {
+        const float centre = side * seven.position().x + offset;
+        int open = 0;
+        for (const float lane : {spawnerField("min"), spawnerField("mid"), spawnerField("max")})
+            if (centre + half <= lane - 0.4f || centre - half >= lane + 0.4f) ++open;
+        EXPECT_GE(open, 1) << "placed at x " << side * seven.position().x;
+        EXPECT_LE(open, 2) << "placed at x " << side * seven.position().x << ": an obstacle";
+    }
+}
+
+// A continue reloads the scene, and its spawner starts again from a gap of 2 s.
+TEST_F(MapScenes, AContinueOnTheSpaceMapStartsTheGapAgainFrom2) {
+    freshEngine();
+    e().ads().useBackend(
+        std::make_unique<ScriptedAds>(e().ads(), AdScript::forMode(AdsMode::Finish)));
+    e().prefs().setInt("studied", 1);
+    startScene(scenes::kSpace);
+    // Twenty seconds with the cube out of play, then a crash into an asteroid.
+    cube().setActive(false);
+    frames(20 * 60);
+    ASSERT_LT(numbersLogged(e().log().lines()).back(), 1.6) << "the gap has shrunk";
+    cube().setActive(true);
+    find("Templates/Asteroid").copy(cube().position() + Vec3{0, -0.3f, 0.3f}, Quat{1, 0, 0, 0});
+    frames(3);
+    ASSERT_TRUE(crashed());
+    ASSERT_TRUE(shown("UI/ResumePanel"));
+    cube().get<Triggers>()->resumeByAd();
+    int frame = 0;
+    while (e().scenes().history().size() < 2 && frame++ < 600) frames(1);
+    ASSERT_EQ(e().scenes().history(), (std::vector<int>{scenes::kSpace, scenes::kSpace}));
+    // The reloaded scene placed its first obstacle as it was created, at the end of that frame.
+    EXPECT_NEAR(numbersLogged(e().log().lines()).back(), 1.955, 1e-4);
+    const std::size_t reloaded = e().log().lines().size();
+    frames(3 * 60);
+    const std::vector<double> gaps = numbersLogged(e().log().lines(), reloaded);
+    ASSERT_GE(gaps.size(), 1u);
+    EXPECT_NEAR(gaps[0], 1.91, 1e-4) << "the reloaded scene's second obstacle";
 }
 
 }  // namespace
