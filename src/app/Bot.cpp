@@ -1,6 +1,7 @@
 #include "app/Bot.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <glm/gtc/quaternion.hpp>
 
@@ -10,6 +11,7 @@
 #include "platform/Button.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
+#include "platform/RigidBody.hpp"
 #include "platform/UiRect.hpp"
 
 namespace laneshift {
@@ -25,8 +27,15 @@ constexpr float kHighestJump = 1.3f;  // obstacle tops below this, over the cube
 constexpr float kSlideClearance = 0.55f;  // obstacle bottoms above this share of the cube
 constexpr float kGroundLevel = 0.3f;      // a top this close below the cube's bottom holds it
 constexpr float kEdgeTop = 0.5f;          // a ground's edge is jumped like an obstacle this high
-constexpr Vec2 kSwipeFrom{540, 700};      // reference pixels, clear of the run's buttons
-constexpr float kSwipe = 240;             // pixels: a lane change, a jump or a slide
+constexpr float kObstacleStep = 0.25f;    // world units an obstacle comes a frame
+constexpr float kGroundStep = 0.2f;       // and the ground (rooftops, islands)
+constexpr float kGravity = 9.81f;
+constexpr float kFlight = 1.5f;       // seconds a jump from the ground stays in the air
+constexpr float kLastMoment = 0.3f;   // an edge this close is jumped whatever lies beyond
+constexpr int kSwipeWait = 4;         // frames after a swipe before the next
+constexpr int kSlideWait = 30;        // and after a slide
+constexpr Vec2 kSwipeFrom{540, 700};  // reference pixels, clear of the run's buttons
+constexpr float kSwipe = 240;         // pixels: a lane change, a jump or a slide
 
 // The world box of a collider: its size and centre scaled, turned with its object.
 Bot::Box worldBox(const Object& object, const BoxCollider& collider) {
@@ -87,7 +96,12 @@ std::vector<InputEvent> tap(std::int64_t frame, Vec2 from, Vec2 to) {
 }  // namespace
 
 bool Bot::Lane::clear() const { return gap > kLookAhead; }
-bool Bot::Lane::jumpable() const { return top < kHighestJump; }
+bool Bot::Lane::jumpable() const { return top < kHighestJump && landsOnGround; }
+// The higher the obstacle, the earlier the jump: the cube takes a few frames to rise.
+float Bot::Lane::jumpAt() const { return 2 + 3 * top; }
+bool Bot::edgeInReach(const Lane& lane) {
+    return lane.gap <= lane.jumpAt() && (lane.landsOnGround || lane.gap <= kLastMoment);
+}
 bool Bot::Lane::slidable() const { return bottom > kSlideClearance * cubeHeight; }
 
 std::vector<InputEvent> Bot::due(Engine& engine) {
@@ -108,7 +122,7 @@ std::vector<InputEvent> Bot::due(Engine& engine) {
                     : move == Move::Right ? Vec2{kSwipe, 0}
                     : move == Move::Jump  ? Vec2{0, kSwipe}
                                           : Vec2{0, -kSwipe};
-    waitFrames_ = move == Move::Slide ? 30 : 4;
+    waitFrames_ = move == Move::Slide ? kSlideWait : kSwipeWait;
     return tap(frame, kSwipeFrom, kSwipeFrom + by);
 }
 
@@ -127,7 +141,9 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     const bool settled = lastCubeX_ == x;
     lastCubeX_ = x;
     if (waitFrames_ > 0) --waitFrames_;
-    if (!settled || waitFrames_ > 0) return Move::None;
+    // A slide is waited out before the next move, but an edge is jumped from a slide too.
+    const bool sliding = waitFrames_ > kSwipeWait;
+    if (!settled || (waitFrames_ > 0 && !sliding)) return Move::None;
 
     const auto* lane = fieldOf<std::int32_t>(controller, "dx");
     const auto* width = fieldOf<float>(controller, "lenCube");
@@ -137,10 +153,17 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     if (here < 0 || here > 2) return Move::None;
     const auto* collider = cube.get<BoxCollider>();
     const Box self = collider ? worldBox(cube, *collider) : Box{cube.position(), cube.position()};
+    if (*canJump) standY_ = self.min.y;
+    const auto* body = cube.get<RigidBody>();
+    rising_ = body && !*canJump ? body->velocity().y : 0;
+    frameTime_ = engine.time().unscaledDeltaTime();
+    jumpReach_ = frameTime_ > 0 ? kFlight / frameTime_ * kGroundStep : 0;
     readObstacles(engine, cube, self);
     std::array<Lane, 3> lanes;
     for (int i = 0; i < 3; ++i) lanes[i] = ahead(self, x + static_cast<float>(i - here) * *width);
     if (lanes[here].clear()) return Move::None;
+    if (sliding)
+        return *canJump && lanes[here].edge && edgeInReach(lanes[here]) ? Move::Jump : Move::None;
     return dodgeOrPass(lanes, here, *canJump);
 }
 
@@ -176,13 +199,33 @@ float Bot::groundAhead(const Box& self, float laneX) const {
     return edge - self.max.z;
 }
 
+bool Bot::groundAt(const Box& self, float laneX, float travel) const {
+    constexpr float kFooting = 0.5f;
+    return std::any_of(ground_.begin(), ground_.end(), [&](const Box& box) {
+        return box.min.x < laneX && box.max.x > laneX &&
+               box.min.z - travel < self.max.z - kFooting &&
+               box.max.z - travel > self.min.z + kFooting;
+    });
+}
+
+float Bot::travelUntilBelow(float top, const Box& self) const {
+    const float drop = self.min.y - top;
+    if (drop <= 0 || frameTime_ <= 0) return 0;
+    const float seconds = (rising_ + std::sqrt(rising_ * rising_ + 2 * kGravity * drop)) / kGravity;
+    return seconds / frameTime_ * kObstacleStep;
+}
+
 Bot::Lane Bot::ahead(const Box& self, float laneX) const {
     const float halfWidth = (self.max.x - self.min.x) * 0.5f;
     Lane nearest{kLookAhead + 1};
     nearest.cubeHeight = self.max.y - self.min.y;
+    const float standTop = standY_ + nearest.cubeHeight;
     for (const Box& box : obstacles_) {
         const bool inLane = box.max.x > laneX - halfWidth && box.min.x < laneX + halfWidth;
-        const bool inReach = box.max.y > self.min.y && box.min.y < self.max.y;
+        // In the air, what will be under the cube when it comes down counts too.
+        const bool inReach = (box.max.y > self.min.y && box.min.y < self.max.y) ||
+                             (box.max.y > standY_ && box.min.y < standTop &&
+                              box.max.z - travelUntilBelow(box.max.y, self) > self.min.z);
         const float gap = box.min.z - self.max.z;
         if (!inLane || !inReach || box.max.z < self.min.z || gap >= nearest.gap) continue;
         nearest.gap = gap;
@@ -192,13 +235,22 @@ Bot::Lane Bot::ahead(const Box& self, float laneX) const {
     // Where the ground ends the lane ends too, unless the cube jumps the gap.
     const float ground = groundAhead(self, laneX);
     if (!ground_.empty() && ground < nearest.gap)
-        nearest = {ground, kEdgeTop, 0, nearest.cubeHeight};
+        nearest = {ground, kEdgeTop, 0, nearest.cubeHeight, true};
+    // The jump waits until the obstacle is at jumpAt; an obstacle comes faster than the ground.
+    const float wait = std::max(0.0f, nearest.gap - nearest.jumpAt()) *
+                       (nearest.edge ? 1 : kGroundStep / kObstacleStep);
+    nearest.landsOnGround = ground_.empty() || groundAt(self, laneX, wait + jumpReach_);
+    // Else a jump made early, once the obstacle passes under it in its first half, may land
+    // short of the gap.
+    const float passesUnder = jumpReach_ * kObstacleStep / kGroundStep * 0.5f;
+    nearest.jumpNow = !nearest.landsOnGround && !nearest.edge && nearest.gap < passesUnder &&
+                      groundAt(self, laneX, jumpReach_);
     return nearest;
 }
 
 Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump) const {
     // A lane is worth what lies ahead in it, more when its obstacle can be jumped or slid. A
-    // next lane whose obstacle can be jumped is room enough: the jump comes once there.
+    // next lane whose obstacle can be jumped or slid is room enough: that comes once there.
     auto worth = [&](const Lane& lane) {
         if (lane.clear()) return 2 * kLookAhead;
         const bool passable = lane.slidable() || (canJump && lane.jumpable());
@@ -211,15 +263,20 @@ Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJ
         for (int i = std::min(target, here); i <= std::max(target, here); ++i)
             room = room &&
                    (i == here || lanes[i].gap > kRoomToMove + kLaneTravel * std::abs(i - here) ||
-                    (i == target && std::abs(i - here) == 1 && canJump && lanes[i].jumpable() &&
+                    (i == target && std::abs(i - here) == 1 &&
+                     ((canJump && lanes[i].jumpable()) || lanes[i].slidable()) &&
                      lanes[i].gap > kLaneTravel + 1));
         if (room && worth(lanes[target]) > worth(lanes[best]) + 1) best = target;
     }
     if (best != here) return best < here ? Move::Left : Move::Right;
     const Lane& lane = lanes[here];
-    // The higher the obstacle, the earlier the jump: the cube takes a few frames to rise.
-    if (canJump && lane.jumpable()) return lane.gap <= 2 + 3 * lane.top ? Move::Jump : Move::None;
-    if (lane.slidable() && lane.gap <= kSlideAt) return Move::Slide;
+    if (lane.edge) return canJump && edgeInReach(lane) ? Move::Jump : Move::None;
+    if (canJump && lane.jumpable()) return lane.gap <= lane.jumpAt() ? Move::Jump : Move::None;
+    if (lane.slidable()) return lane.gap <= kSlideAt ? Move::Slide : Move::None;
+    // With no better way, a jump made early may land short of the gap; else one made in time
+    // lands where it lands.
+    if (canJump && lane.top < kHighestJump)
+        return lane.jumpNow || lane.gap <= lane.jumpAt() ? Move::Jump : Move::None;
     return Move::None;
 }
 

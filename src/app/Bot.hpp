@@ -37,9 +37,13 @@ private:
         float gap;                  // from the cube's front to the obstacle's near face
         float top = 0, bottom = 0;  // the obstacle's height above the cube's bottom
         float cubeHeight = 1;
+        bool edge = false;          // the ground ends there
+        bool landsOnGround = true;  // a jump made in time comes down on ground
+        bool jumpNow = false;       // a jump made now clears it and comes down on ground
 
         bool clear() const;
         bool jumpable() const;
+        float jumpAt() const;  // the gap at which the jump is made
         bool slidable() const;
     };
 
@@ -51,8 +55,16 @@ private:
     void readObstacles(Engine& engine, const Object& cube, const Box& self);
     // How far ahead of the cube's box `self`, moved across to `laneX`, the ground goes on.
     float groundAhead(const Box& self, float laneX) const;
-    // What stands nearest ahead of the cube's box `self` moved across to `laneX`.
+    // Whether ground will be under the cube in `laneX` once the ground has come `travel` closer.
+    bool groundAt(const Box& self, float laneX, float travel) const;
+    // What stands nearest ahead of the cube's box `self` moved across to `laneX`: what it would
+    // hit now, or where it comes down.
     Lane ahead(const Box& self, float laneX) const;
+    // How far an obstacle comes toward the airborne cube before the cube's bottom is down to
+    // `top`: 0 once it is.
+    float travelUntilBelow(float top, const Box& self) const;
+    // An edge is jumped once the far side is in reach, or at the last moment.
+    static bool edgeInReach(const Lane& lane);
     // `lanes` left to right; `here` the cube's.
     Move dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump) const;
 
@@ -60,7 +72,11 @@ private:
     std::vector<Box> obstacles_;  // read anew at each decision
     std::vector<Box> ground_;
     std::optional<float> lastCubeX_;
-    int waitFrames_ = 0;  // frames before the next swipe may come
+    float standY_ = 0;  // the cube's bottom where it last stood
+    float rising_ = 0;  // the cube's upward speed, 0 on the ground
+    float frameTime_ = 0;
+    float jumpReach_ = 0;  // how far the ground comes while a jump is in the air
+    int waitFrames_ = 0;   // frames before the next swipe may come
 };
 
 }  // namespace laneshift
