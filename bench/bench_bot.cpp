@@ -1,7 +1,9 @@
 // The bot on the base map, headless at 60 fps: how long it survives from the start of a run over
 // 20 seeds; a 10-minute run (the bot plays again after every end) with wall seconds, frames a
-// wall second, peak memory and the cost of a frame in minute 1 against minute 10; and an hour of
-// play with its memory at minute 1 and 60 and the cost of a frame in minute 1 against minute 60.
+// wall second, peak memory and the cost of a frame in minute 1 against minute 10, on the base map
+// and on each themed map (run one map at a time, e.g.
+// --benchmark_filter=tenMinutesOfBotPlay/scene:5, for its own peak memory); and an hour of play
+// with its memory at minute 1 and 60 and the cost of a frame in minute 1 against minute 60.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -14,6 +16,7 @@
 
 #include "app/HeadlessRun.hpp"
 #include "app/StartUp.hpp"
+#include "game/Maps.hpp"
 #include "platform/Animator.hpp"
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
@@ -24,9 +27,9 @@ namespace {
 constexpr int kBaseMap = 1;
 constexpr int kFramesAMinute = 60 * 60;
 
-HeadlessOptions botRun(double seconds, std::uint32_t seed) {
+HeadlessOptions botRun(double seconds, std::uint32_t seed, int scene = kBaseMap) {
     HeadlessOptions options;
-    options.scene = kBaseMap;
+    options.scene = scene;
     options.seconds = seconds;
     options.fps = 60;
     options.seed = seed;
@@ -87,9 +90,9 @@ struct MinuteByMinute {
     double wall = 0;
     double runs = 0;
 
-    explicit MinuteByMinute(int minutes) {
+    explicit MinuteByMinute(int minutes, int scene = kBaseMap) {
         // The run keeps a reference to its options.
-        const HeadlessOptions options = botRun(minutes * 60, 0);
+        const HeadlessOptions options = botRun(minutes * 60, 0, scene);
         HeadlessRun run(options, readSettings(""));
         using Clock = std::chrono::steady_clock;
         Clock::time_point began = Clock::now();
@@ -110,7 +113,7 @@ struct MinuteByMinute {
 
 void tenMinutesOfBotPlay(benchmark::State& state) {
     for (auto _ : state) {
-        const MinuteByMinute played(10);
+        const MinuteByMinute played(10, static_cast<int>(state.range(0)));
         state.counters["wallSeconds"] = played.wall;
         state.counters["framesPerWallSecond"] = 10.0 * kFramesAMinute / played.wall;
         state.counters["peakMemoryMB"] = peakMegabytes();
@@ -119,7 +122,14 @@ void tenMinutesOfBotPlay(benchmark::State& state) {
         state.counters["runsPlayed"] = played.runs;
     }
 }
-BENCHMARK(tenMinutesOfBotPlay)->Iterations(1)->Unit(benchmark::kSecond);
+// The base map, the aquarium and the desert.
+BENCHMARK(tenMinutesOfBotPlay)
+    ->ArgName("scene")
+    ->Arg(kBaseMap)
+    ->Arg(scenes::kAquarium)
+    ->Arg(scenes::kDesert)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 void anHourOfBotPlay(benchmark::State& state) {
     for (auto _ : state) {

@@ -1,8 +1,8 @@
 // The renderer on Mesa's software rasteriser (llvmpipe, 2 threads unless LP_NUM_THREADS says
-// otherwise): frames a second for a 300-object scene and for the base map at phone sizes, with
-// the draw calls of a frame and the buffer reallocations of the timed frames; the base map's
-// passes one by one (shadow, surfaces, sky, particles, UI); and the time from process start to
-// the first frame written.
+// otherwise): frames a second for a 300-object scene, the base map and the themed maps at phone
+// sizes, with the draw calls of a frame and the buffer reallocations of the timed frames; the
+// base map's passes one by one (shadow, surfaces, sky, particles, UI); and the time from process
+// start to the first frame written.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/wait.h>
@@ -18,6 +18,7 @@
 #include "app/EglContext.hpp"
 #include "app/Framebuffer.hpp"
 #include "app/Renderer.hpp"
+#include "game/Maps.hpp"
 #include "platform/Engine.hpp"
 #include "platform/SceneBuilder.hpp"
 #include "platform/SceneParser.hpp"
@@ -130,21 +131,33 @@ BENCHMARK(busySceneFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The base map two seconds into a run, as a player sees it.
-void baseMap(benchmark::State& state, bool passes) {
+// A map two seconds into a run, as a player sees it.
+void playedMap(benchmark::State& state, int scene, bool passes) {
     context();
     Engine engine;
     engine.useCatalogue(Catalogue::read(LANESHIFT_SOURCE_DIR "/scenes/catalogue.json"),
                         LANESHIFT_SOURCE_DIR "/assets");
-    engine.scenes().start(1);
+    engine.scenes().start(scene);
     for (int i = 0; i < 120; ++i) engine.frame(1.0 / 60);
     renderFrames(state, engine, passes);
 }
-void baseMapFrame(benchmark::State& state) { baseMap(state, false); }
-void baseMapPasses(benchmark::State& state) { baseMap(state, true); }
+void baseMapFrame(benchmark::State& state) { playedMap(state, scenes::kBase, false); }
+void baseMapPasses(benchmark::State& state) { playedMap(state, scenes::kBase, true); }
+// The themed maps: width, height, scene.
+void mapFrame(benchmark::State& state) {
+    playedMap(state, static_cast<int>(state.range(2)), false);
+}
 BENCHMARK(baseMapFrame)
     ->Args({540, 960})
     ->Args({1080, 1920})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(mapFrame)
+    ->ArgNames({"width", "height", "scene"})
+    ->Args({540, 960, scenes::kAquarium})
+    ->Args({1080, 1920, scenes::kAquarium})
+    ->Args({540, 960, scenes::kDesert})
+    ->Args({1080, 1920, scenes::kDesert})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(baseMapPasses)

@@ -26,7 +26,7 @@ namespace {
 // boxes and those of its children), how far ahead, when, and the tag it carries.
 struct Spawn {
     std::string name;
-    float x = 0;
+    float x = 0, y = 0;
     double seconds = 0;
     float z = 0;
     float left = 0, right = 0;  // x reach of its boxes
@@ -105,6 +105,7 @@ protected:
                 Spawn spawn;
                 spawn.name = found->second;
                 spawn.x = child->position().x;
+                spawn.y = child->position().y;
                 // Game time since the scene's creation: what is new in the first frame came then.
                 spawn.seconds = frame == 0 ? 0 : e().time().gameTime();
                 spawn.z = child->position().z;
@@ -140,6 +141,30 @@ const std::vector<MapCase>& mapCases() {
           {"CoinRow", 5, 0, 20, true},
           {"Multiplier", 5, 5, 13, false}},
          {"LogLeft", "LogRight"}},
+        // The jellyfish and the school on a lane at a drawn height; the reef and the shark where
+        // they stand.
+        {scenes::kAquarium,
+         "hi2",
+         {{"Jellyfish", 20, 0, 0.1, true},
+          {"School", 5, 0, 30, true},
+          {"Reef", 2, 0, 60, false},
+          {"Shark", 1, 0, 60, false},
+          {"Coin", 25, 0, 0.1, true},
+          {"Multiplier", 9, 6, 6.1, false}},
+         {}},
+        // Every desert template on a lane at its own height; the menu opens the desert once its
+        // key reads 1.
+        {scenes::kDesert,
+         "hi5",
+         {{"Cactus", 5, 0, 30, true},
+          {"Rock", 5, 0, 30, true},
+          {"Arch", 5, 0, 30, true},
+          {"Camel", 5, 0, 30, true},
+          {"Skull", 5, 0, 30, true},
+          {"Coin", 25, 0, 0.1, true},
+          {"Multiplier", 9, 6, 6.1, false}},
+         {},
+         "desert"},
         // Every village template on a lane at its own height; the menu opens the village once
         // its key reads 1.
         {scenes::kVillage,
@@ -228,11 +253,13 @@ TEST_F(MapScenes, EveryLaneMeetsAnObstacleACoinAndAMultiplier) {
 }
 
 // The themed spawners: a fill every 8 from z 20 to 84, obstacles at z 100, coins 10 short of
-// them every 2 s, multipliers 12 short every 6 s; the village's obstacles every 0.7 s, none
-// wider than a lane.
+// them every 2 s, multipliers 12 short every 6 s; but for space, obstacles every 0.7 s; the
+// desert's and the village's none wider than a lane and at their template's height, the
+// aquarium's fish at a height from -1.89 to 0.
 TEST_F(MapScenes, TheThemedMapsFillTheirStartAndPlaceAtTheirDistances) {
     for (const MapCase& map : mapCases()) {
-        if (map.scene != scenes::kVillage && map.scene != scenes::kSpace) continue;
+        const bool oneLane = map.scene == scenes::kVillage || map.scene == scenes::kDesert;
+        if (!oneLane && map.scene != scenes::kSpace && map.scene != scenes::kAquarium) continue;
         const std::string where = "scene " + std::to_string(map.scene);
         play(map);
         std::set<const ObjectDesc*> obstacles;
@@ -240,8 +267,12 @@ TEST_F(MapScenes, TheThemedMapsFillTheirStartAndPlaceAtTheirDistances) {
             if (t->tag() == "Enemy") obstacles.insert(t->blueprint());
         std::vector<float> fill;
         for (Object* child : e().scene().root().children())
-            if (obstacles.contains(child->blueprint()) && child->position().z < 90)
+            if (obstacles.contains(child->blueprint()) && child->position().z < 90) {
                 fill.push_back(child->position().z);
+                if (map.scene != scenes::kAquarium) continue;
+                EXPECT_GE(child->position().y, -1.89f) << where << " fill";
+                EXPECT_LE(child->position().y, 0.0f) << where << " fill";
+            }
         std::sort(fill.begin(), fill.end());
         ASSERT_EQ(fill.size(), 9u) << where;
         for (std::size_t i = 0; i < fill.size(); ++i)
@@ -254,11 +285,16 @@ TEST_F(MapScenes, TheThemedMapsFillTheirStartAndPlaceAtTheirDistances) {
             const float z = s.tag == "coin" ? 90.0f : s.tag == "x2" ? 88.0f : 100.0f;
             EXPECT_NEAR(s.z, z, 0.26f) << where << " " << s.name << " at " << s.seconds << " s";
             if (s.tag == "Enemy") placed.push_back(s.seconds);
-            if (map.scene == scenes::kVillage && s.tag == "Enemy") {
+            if (oneLane && s.tag == "Enemy") {
                 EXPECT_LE(s.right - s.left, 1.0f) << where << " " << s.name << ": too wide";
+                EXPECT_EQ(s.y, find("Templates/" + s.name).position().y) << where << " " << s.name;
+            }
+            if (map.scene == scenes::kAquarium && (s.name == "Jellyfish" || s.name == "School")) {
+                EXPECT_GE(s.y, -1.89f) << where << " " << s.name << " at " << s.seconds << " s";
+                EXPECT_LE(s.y, 0.0f) << where << " " << s.name << " at " << s.seconds << " s";
             }
         }
-        if (map.scene != scenes::kVillage) continue;
+        if (map.scene == scenes::kSpace) continue;
         ASSERT_GE(placed.size(), 80u) << where;
         for (std::size_t i = 1; i < placed.size(); ++i)
             EXPECT_NEAR(placed[i] - placed[i - 1], 0.7, 1e-6) << where << " obstacle " << i;
