@@ -1,9 +1,9 @@
-// The bot on the base map, headless at 60 fps: how long it survives from the start of a run over
-// 20 seeds; a 10-minute run (the bot plays again after every end) with wall seconds, frames a
-// wall second, peak memory and the cost of a frame in minute 1 against minute 10, on the base map
-// and on each themed map (run one map at a time, e.g.
-// --benchmark_filter=tenMinutesOfBotPlay/scene:5, for its own peak memory); and an hour of play
-// with its memory at minute 1 and 60 and the cost of a frame in minute 1 against minute 60.
+// The bot, headless: how long it survives from the start of a run over 20 seeds, per map and frame
+// rate; a 10-minute run at 60 fps per map (the bot plays again after every end) with wall seconds,
+// frames a wall second, peak memory and the cost of a frame in minute 1 against minute 10; and an
+// hour of play on the base map with its memory at minute 1 and 60 and the cost of a frame in
+// minute 1 against minute 60. Peak memory is the process's: run one map alone for its own, e.g.
+// --benchmark_filter='tenMinutes.*/scene:9/'.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -24,14 +24,14 @@
 namespace laneshift {
 namespace {
 
-constexpr int kBaseMap = 1;
+constexpr int kBaseMap = scenes::kBase;
 constexpr int kFramesAMinute = 60 * 60;
 
-HeadlessOptions botRun(double seconds, std::uint32_t seed, int scene = kBaseMap) {
+HeadlessOptions botRun(double seconds, std::uint32_t seed, int scene = kBaseMap, double fps = 60) {
     HeadlessOptions options;
     options.scene = scene;
     options.seconds = seconds;
-    options.fps = 60;
+    options.fps = fps;
     options.seed = seed;
     options.bot = true;
     return options;
@@ -63,7 +63,8 @@ void survivalOver20Seeds(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<double> survived;
         for (std::uint32_t seed = 0; seed < 20; ++seed) {
-            const HeadlessOptions options = botRun(600, seed);
+            const HeadlessOptions options = botRun(600, seed, static_cast<int>(state.range(0)),
+                                                   static_cast<double>(state.range(1)));
             HeadlessRun run(options, readSettings(""));
             double at = 600;
             run.setAfterFrame([&](Engine& engine) {
@@ -81,7 +82,12 @@ void survivalOver20Seeds(benchmark::State& state) {
         state.counters["maxSeconds"] = survived.back();
     }
 }
-BENCHMARK(survivalOver20Seeds)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(survivalOver20Seeds)
+    ->ArgNames({"scene", "fps"})
+    ->ArgsProduct({{kBaseMap, scenes::kAquarium, scenes::kDesert, scenes::kVillage, scenes::kSpace},
+                   {60, 45}})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 // Plays `minutes` of bot play, noting the wall seconds and the resident memory of every minute.
 struct MinuteByMinute {
@@ -122,12 +128,13 @@ void tenMinutesOfBotPlay(benchmark::State& state) {
         state.counters["runsPlayed"] = played.runs;
     }
 }
-// The base map, the aquarium and the desert.
 BENCHMARK(tenMinutesOfBotPlay)
     ->ArgName("scene")
     ->Arg(kBaseMap)
     ->Arg(scenes::kAquarium)
     ->Arg(scenes::kDesert)
+    ->Arg(scenes::kVillage)
+    ->Arg(scenes::kSpace)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
