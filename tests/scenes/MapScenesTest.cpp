@@ -49,8 +49,13 @@ struct MapCase {
     std::string record;
     std::vector<SpawnRule> spawns;
     std::vector<std::string> never;
-    std::string unlock = {};  // the key that must read 1 before the menu opens the map
 };
+
+// The map table's row of the map in scene `scene`.
+const MapRow& rowOf(int scene) {
+    return *std::find_if(std::begin(kMaps), std::end(kMaps),
+                         [&](const MapRow& row) { return row.scene == scene; });
+}
 
 // The reach of a copy's boxes across the track and its lowest bottom, its own and its children's
 // (none of them turned about y or z).
@@ -73,8 +78,10 @@ class MapScenes : public test::SceneTest {
 protected:
     void play(int scene) { launch({{"studied", 1}}, scene); }
     void play(const MapCase& map) {
+        // With the key that the menu tests before it opens the map, as a player has it.
         std::map<std::string, int> prefs{{"studied", 1}};
-        if (!map.unlock.empty()) prefs[map.unlock] = 1;
+        const std::string_view key = rowOf(map.scene).unlockKey;
+        if (!key.empty()) prefs[std::string(key)] = 1;
         launch(prefs, map.scene);
     }
     Object& cube() { return find("Player"); }
@@ -152,8 +159,7 @@ const std::vector<MapCase>& mapCases() {
           {"Coin", 25, 0, 0.1, true},
           {"Multiplier", 9, 6, 6.1, false}},
          {}},
-        // Every desert template on a lane at its own height; the menu opens the desert once its
-        // key reads 1.
+        // Every desert template on a lane at its own height.
         {scenes::kDesert,
          "hi5",
          {{"Cactus", 5, 0, 30, true},
@@ -163,10 +169,8 @@ const std::vector<MapCase>& mapCases() {
           {"Skull", 5, 0, 30, true},
           {"Coin", 25, 0, 0.1, true},
           {"Multiplier", 9, 6, 6.1, false}},
-         {},
-         "desert"},
-        // Every village template on a lane at its own height; the menu opens the village once
-        // its key reads 1.
+         {}},
+        // Every village template on a lane at its own height.
         {scenes::kVillage,
          "hi6",
          {{"HayBale", 5, 0, 30, true},
@@ -177,8 +181,7 @@ const std::vector<MapCase>& mapCases() {
           {"Sheep", 5, 0, 30, true},
           {"Coin", 25, 0, 0.1, true},
           {"Multiplier", 9, 6, 6.1, false}},
-         {},
-         "village"},
+         {}},
         // The space gap starts at 2 s, so fewer obstacles come; the wreck (template 7) stands off
         // the lanes.
         {scenes::kSpace,
@@ -312,6 +315,43 @@ TEST_F(MapScenes, ARunLeftAloneEndsWithTheRecordUnderTheMapsKeyOnTheHud) {
         frames(1);
         EXPECT_EQ(find("UI/Hud/Hi").get<Text>()->text, "HI: " + std::to_string(pref(map.record)))
             << where;
+    }
+}
+
+// From the menu's carousel (the map unlocked) into the map, a crash, a continue that reloads it,
+// a second crash that ends the run, and back to the menu with the record under the map's key.
+TEST_F(MapScenes, EachMapOpensFromTheCarouselContinuesEndsAndReturnsToTheMenu) {
+    for (const MapCase& map : mapCases()) {
+        const std::string where = "scene " + std::to_string(map.scene);
+        freshEngine();
+        e().ads().useBackend(
+            std::make_unique<ScriptedAds>(e().ads(), AdScript::forMode(AdsMode::Finish)));
+        e().prefs().setInt("studied", 1);
+        const MapRow& row = rowOf(map.scene);
+        if (!row.unlockKey.empty()) e().prefs().setInt(std::string(row.unlockKey), 1);
+        startScene(scenes::kMenu);
+        for (const MapRow* i = std::begin(kMaps); i != &row; ++i) {
+            press("UI/Carousel/Right");
+            frames(1);
+        }
+        press("UI/Play");
+        frames(3);
+        ASSERT_EQ(e().scenes().index(), map.scene) << where;
+        const auto until = [&](const char* path) {
+            for (int frame = 0; !find(path).activeInHierarchy() && frame < 3600; ++frame) frames(1);
+            return shown(path);
+        };
+        ASSERT_TRUE(until("UI/ResumePanel")) << where << ": the continue offer";
+        press("UI/ResumePanel/ContinueButton");
+        for (int frame = 0; e().scenes().history().size() < 3 && frame < 600; ++frame) frames(1);
+        ASSERT_EQ(e().scenes().history(), (std::vector<int>{scenes::kMenu, map.scene, map.scene}))
+            << where << ": the continue reloads the map";
+        ASSERT_TRUE(until("UI/RestartPanel")) << where << ": the end panel";
+        frames(70);
+        press("UI/RestartPanel/MenuButton");
+        frames(3);
+        EXPECT_EQ(e().scenes().index(), scenes::kMenu) << where;
+        EXPECT_GT(pref(map.record), 0) << where;
     }
 }
 
