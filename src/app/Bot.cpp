@@ -29,6 +29,7 @@ constexpr float kGroundLevel = 0.3f;      // a top this close below the cube's b
 constexpr float kEdgeTop = 0.5f;          // a ground's edge is jumped like an obstacle this high
 constexpr float kObstacleStep = 0.25f;    // world units an obstacle comes a frame
 constexpr float kGroundStep = 0.2f;       // and the ground (rooftops, islands)
+constexpr float kGroundMerge = 0.05f;     // pieces this close are one ground
 constexpr float kGravity = 9.81f;
 constexpr float kFlight = 1.5f;       // seconds a jump from the ground stays in the air
 constexpr float kLastMoment = 0.3f;   // an edge this close is jumped whatever lies beyond
@@ -99,9 +100,23 @@ bool Bot::Lane::clear() const { return gap > kLookAhead; }
 bool Bot::Lane::jumpable() const { return top < kHighestJump && landsOnGround; }
 // The higher the obstacle, the earlier the jump: the cube takes a few frames to rise.
 float Bot::Lane::jumpAt() const { return 2 + 3 * top; }
-bool Bot::edgeInReach(const Lane& lane) {
-    return lane.gap <= lane.jumpAt() && (lane.landsOnGround || lane.gap <= kLastMoment);
+bool Bot::edgeInReach(const Lane& lane, const Box& self, float x) const {
+    if (lane.gap <= kLastMoment) return true;
+    if (lane.gap <= lane.jumpAt() && lane.landsOnGround) return true;
+    // Else the jump waits while it would come down on ground in some lane it can steer to, and
+    // goes just before that stops.
+    constexpr float kWindow = 4 * kGroundStep;
+    const float farSide = self.max.z + lane.gap + kGroundMerge;
+    return lane.gap < jumpReach_ && groundInReach(self, x, jumpReach_, farSide) &&
+           !groundInReach(self, x, jumpReach_ + kWindow, farSide);
 }
+
+bool Bot::groundInReach(const Box& self, float x, float travel, float from) const {
+    for (int away = nearestLane_; away <= farthestLane_; ++away)
+        if (groundAt(self, x + static_cast<float>(away) * laneWidth_, travel, from)) return true;
+    return false;
+}
+
 bool Bot::Lane::slidable() const { return bottom > kSlideClearance * cubeHeight; }
 
 std::vector<InputEvent> Bot::due(Engine& engine) {
@@ -148,9 +163,15 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     const auto* lane = fieldOf<std::int32_t>(controller, "dx");
     const auto* width = fieldOf<float>(controller, "lenCube");
     const auto* canJump = fieldOf<bool>(controller, "jump");
-    if (!lane || !width || !canJump) return Move::None;
-    const int here = *lane + 1;
+    const auto* unbounded = fieldOf<bool>(controller, "iceland");
+    if (!lane || !width || !canJump || !unbounded) return Move::None;
+    // Without lane bounds the lanes beside the cube are always there.
+    const int here = *unbounded ? 1 : *lane + 1;
     if (here < 0 || here > 2) return Move::None;
+    constexpr int kFarthest = 4;  // lanes away that the cube can still reach in the air
+    nearestLane_ = *unbounded ? -kFarthest : -here;
+    farthestLane_ = *unbounded ? kFarthest : 2 - here;
+    laneWidth_ = *width;
     const auto* collider = cube.get<BoxCollider>();
     const Box self = collider ? worldBox(cube, *collider) : Box{cube.position(), cube.position()};
     if (*canJump) standY_ = self.min.y;
@@ -158,16 +179,32 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     rising_ = body && !*canJump ? body->velocity().y : 0;
     frameTime_ = engine.time().unscaledDeltaTime();
     jumpReach_ = frameTime_ > 0 ? kFlight / frameTime_ * kGroundStep : 0;
-    readObstacles(engine, cube, self);
+    // Nearly down, the cube reads the ground ahead as if it stood on it.
+    airborne_ = !*canJump && self.min.y > standY_ + kGroundLevel;
+    readObstacles(engine, cube);
+    if (airborne_)
+        if (const Move toLand = steerToLand(self, x, *width); toLand != Move::None) return toLand;
     std::array<Lane, 3> lanes;
     for (int i = 0; i < 3; ++i) lanes[i] = ahead(self, x + static_cast<float>(i - here) * *width);
     if (lanes[here].clear()) return Move::None;
     if (sliding)
-        return *canJump && lanes[here].edge && edgeInReach(lanes[here]) ? Move::Jump : Move::None;
-    return dodgeOrPass(lanes, here, *canJump);
+        return *canJump && lanes[here].edge && edgeInReach(lanes[here], self, x) ? Move::Jump
+                                                                                 : Move::None;
+    return dodgeOrPass(lanes, here, *canJump, self, x);
 }
 
-void Bot::readObstacles(Engine& engine, const Object& cube, const Box& self) {
+Bot::Move Bot::steerToLand(const Box& self, float x, float width) const {
+    const float travel = travelUntilBelow(standY_, self) * kGroundStep / kObstacleStep;
+    if (ground_.empty() || groundAt(self, x, travel)) return Move::None;
+    for (int away = 1; away <= std::max(-nearestLane_, farthestLane_); ++away)
+        for (const int side : {-1, 1})
+            if (side * away >= nearestLane_ && side * away <= farthestLane_ &&
+                groundAt(self, x + static_cast<float>(side * away) * width, travel))
+                return side < 0 ? Move::Left : Move::Right;
+    return Move::None;
+}
+
+void Bot::readObstacles(Engine& engine, const Object& cube) {
     obstacles_.clear();
     ground_.clear();
     // Walks the colliders alone: filtering every active component each frame cost more than
@@ -179,7 +216,7 @@ void Bot::readObstacles(Engine& engine, const Object& cube, const Box& self) {
         const Box box = worldBox(other, collider);
         if (other.tag() == labels::kEnemyTag)
             obstacles_.push_back(box);
-        else if (box.max.y <= self.min.y + 0.05f && box.max.y > self.min.y - kGroundLevel)
+        else if (box.max.y <= standY_ + 0.05f && box.max.y > standY_ - kGroundLevel)
             ground_.push_back(box);
     });
 }
@@ -190,7 +227,7 @@ float Bot::groundAhead(const Box& self, float laneX) const {
     for (bool reached = true; reached && edge < self.max.z + kLookAhead;) {
         reached = false;
         for (const Box& box : ground_)
-            if (box.min.x < laneX && box.max.x > laneX && box.min.z <= edge + 0.05f &&
+            if (box.min.x < laneX && box.max.x > laneX && box.min.z <= edge + kGroundMerge &&
                 box.max.z > edge) {
                 edge = box.max.z;
                 reached = true;
@@ -199,10 +236,10 @@ float Bot::groundAhead(const Box& self, float laneX) const {
     return edge - self.max.z;
 }
 
-bool Bot::groundAt(const Box& self, float laneX, float travel) const {
+bool Bot::groundAt(const Box& self, float laneX, float travel, float from) const {
     constexpr float kFooting = 0.5f;
     return std::any_of(ground_.begin(), ground_.end(), [&](const Box& box) {
-        return box.min.x < laneX && box.max.x > laneX &&
+        return box.min.z >= from && box.min.x < laneX && box.max.x > laneX &&
                box.min.z - travel < self.max.z - kFooting &&
                box.max.z - travel > self.min.z + kFooting;
     });
@@ -234,12 +271,14 @@ Bot::Lane Bot::ahead(const Box& self, float laneX) const {
     }
     // Where the ground ends the lane ends too, unless the cube jumps the gap.
     const float ground = groundAhead(self, laneX);
-    if (!ground_.empty() && ground < nearest.gap)
+    if (!airborne_ && !ground_.empty() && ground < nearest.gap)
         nearest = {ground, kEdgeTop, 0, nearest.cubeHeight, true};
     // The jump waits until the obstacle is at jumpAt; an obstacle comes faster than the ground.
     const float wait = std::max(0.0f, nearest.gap - nearest.jumpAt()) *
                        (nearest.edge ? 1 : kGroundStep / kObstacleStep);
-    nearest.landsOnGround = ground_.empty() || groundAt(self, laneX, wait + jumpReach_);
+    const float down = airborne_ ? travelUntilBelow(standY_, self) * kGroundStep / kObstacleStep
+                                 : wait + jumpReach_;
+    nearest.landsOnGround = ground_.empty() || groundAt(self, laneX, down);
     // Else a jump made early, once the obstacle passes under it in its first half, may land
     // short of the gap.
     const float passesUnder = jumpReach_ * kObstacleStep / kGroundStep * 0.5f;
@@ -248,7 +287,8 @@ Bot::Lane Bot::ahead(const Box& self, float laneX) const {
     return nearest;
 }
 
-Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump) const {
+Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump,
+                           const Box& self, float x) const {
     // A lane is worth what lies ahead in it, more when its obstacle can be jumped or slid. A
     // next lane whose obstacle can be jumped or slid is room enough: that comes once there.
     auto worth = [&](const Lane& lane) {
@@ -259,7 +299,8 @@ Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJ
     int best = here;
     for (int target = 0; target < 3; ++target) {
         // Every lane on the way must leave room to pass through it.
-        bool room = lanes[here].gap > kEscape;
+        // In the air only a lane with ground to come down on will do.
+        bool room = lanes[here].gap > kEscape && (!airborne_ || lanes[target].landsOnGround);
         for (int i = std::min(target, here); i <= std::max(target, here); ++i)
             room = room &&
                    (i == here || lanes[i].gap > kRoomToMove + kLaneTravel * std::abs(i - here) ||
@@ -270,7 +311,7 @@ Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJ
     }
     if (best != here) return best < here ? Move::Left : Move::Right;
     const Lane& lane = lanes[here];
-    if (lane.edge) return canJump && edgeInReach(lane) ? Move::Jump : Move::None;
+    if (lane.edge) return canJump && edgeInReach(lane, self, x) ? Move::Jump : Move::None;
     if (canJump && lane.jumpable()) return lane.gap <= lane.jumpAt() ? Move::Jump : Move::None;
     if (lane.slidable()) return lane.gap <= kSlideAt ? Move::Slide : Move::None;
     // With no better way, a jump made early may land short of the gap; else one made in time

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -51,12 +52,16 @@ private:
     const Component* findController(Engine& engine);
     Move choose(Engine& engine, const Object& cube, const Component& controller);
     // The world boxes of the solid colliders of the objects tagged "Enemy", and of the others
-    // whose top is level with the cube's bottom: the ground it can run on.
-    void readObstacles(Engine& engine, const Object& cube, const Box& self);
+    // whose top is level with where the cube last stood: the ground it can run on.
+    void readObstacles(Engine& engine, const Object& cube);
+    // In the air over no ground: a swipe toward the nearest lane that has ground to come down on.
+    Move steerToLand(const Box& self, float x, float width) const;
     // How far ahead of the cube's box `self`, moved across to `laneX`, the ground goes on.
     float groundAhead(const Box& self, float laneX) const;
-    // Whether ground will be under the cube in `laneX` once the ground has come `travel` closer.
-    bool groundAt(const Box& self, float laneX, float travel) const;
+    // Whether ground beginning at z `from` or beyond will be under the cube in `laneX` once the
+    // ground has come `travel` closer.
+    bool groundAt(const Box& self, float laneX, float travel,
+                  float from = -std::numeric_limits<float>::infinity()) const;
     // What stands nearest ahead of the cube's box `self` moved across to `laneX`: what it would
     // hit now, or where it comes down.
     Lane ahead(const Box& self, float laneX) const;
@@ -64,15 +69,21 @@ private:
     // `top`: 0 once it is.
     float travelUntilBelow(float top, const Box& self) const;
     // An edge is jumped once the far side is in reach, or at the last moment.
-    static bool edgeInReach(const Lane& lane);
-    // `lanes` left to right; `here` the cube's.
-    Move dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump) const;
+    bool edgeInReach(const Lane& lane, const Box& self, float x) const;
+    // The same in any lane the cube can reach.
+    bool groundInReach(const Box& self, float x, float travel, float from) const;
+    // `lanes` left to right; `here` the cube's; `self` its box at x.
+    Move dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump, const Box& self,
+                     float x) const;
 
     Handle controller_;
     std::vector<Box> obstacles_;  // read anew at each decision
     std::vector<Box> ground_;
     std::optional<float> lastCubeX_;
-    float standY_ = 0;  // the cube's bottom where it last stood
+    float standY_ = 0;                        // the cube's bottom where it last stood
+    bool airborne_ = false;                   // jumped, and not down yet
+    int nearestLane_ = 0, farthestLane_ = 0;  // lanes it can reach, from its own
+    float laneWidth_ = 1;
     float rising_ = 0;  // the cube's upward speed, 0 on the ground
     float frameTime_ = 0;
     float jumpReach_ = 0;  // how far the ground comes while a jump is in the air

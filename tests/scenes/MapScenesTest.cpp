@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "app/EventApplier.hpp"
+#include "app/InputScript.hpp"
 #include "game/Maps.hpp"
 #include "platform/Animator.hpp"
 #include "platform/BoxCollider.hpp"
@@ -49,6 +51,7 @@ struct MapCase {
     std::string record;
     std::vector<SpawnRule> spawns;
     std::vector<std::string> never;
+    bool lanes = true;  // false where the lanes are unbounded (the islands)
 };
 
 // The map table's row of the map in scene `scene`.
@@ -170,6 +173,27 @@ const std::vector<MapCase>& mapCases() {
           {"Coin", 25, 0, 0.1, true},
           {"Multiplier", 9, 6, 6.1, false}},
          {}},
+        // Late sleds from 25 s on this index (5 or more), the drifts standing in from 10 s.
+        {scenes::kArctic,
+         "hi4",
+         {{"IceBlock", 10, 0, 5, true},
+          {"Penguin", 3, 0, 20, true},
+          {"IcicleArch", 1, 0, 60, false},
+          {"Drift", 1, 9.9, 40, false},
+          {"Sled", 5, 24.9, 31, false},
+          {"Coin", 5, 0, 10, true},
+          {"CoinRow", 5, 0, 20, true},
+          {"Multiplier", 5, 5, 13, false}},
+         {}},
+        // Islands every 2.4 s, a raft on one step in six; the lanes are unbounded.
+        {scenes::kIslands,
+         "hi8",
+         {{"Atoll", 3, 0, 20, false},
+          {"Reef", 3, 0, 20, false},
+          {"Cay", 3, 0, 20, false},
+          {"Raft", 1, 0, 60, false}},
+         {},
+         false},
         // Every village template on a lane at its own height.
         {scenes::kVillage,
          "hi6",
@@ -209,11 +233,14 @@ TEST_F(MapScenes, EachMapWearsTheKitWithItsKeyAndSpawnsItsMinute) {
         EXPECT_EQ(cube().get<MovePlayer>()->recordName, map.record) << where;
         EXPECT_EQ(cube().get<Triggers>()->recordName, map.record) << where;
         EXPECT_EQ(cube().get<MovePlayer>()->lenCube, 1) << where;
-        const std::vector<float> lanes{spawnerField("min"), spawnerField("mid"),
-                                       spawnerField("max")};
-        EXPECT_EQ(lanes, (std::vector<float>{spawnerField("minCoin"), spawnerField("midCoin"),
-                                             spawnerField("maxCoin")}))
-            << where;
+        EXPECT_EQ(cube().get<MovePlayer>()->iceland, !map.lanes) << where;
+        std::vector<float> lanes;
+        if (map.lanes) {
+            lanes = {spawnerField("min"), spawnerField("mid"), spawnerField("max")};
+            EXPECT_EQ(lanes, (std::vector<float>{spawnerField("minCoin"), spawnerField("midCoin"),
+                                                 spawnerField("maxCoin")}))
+                << where;
+        }
         const std::vector<Spawn> spawns = aMinuteOfSpawns();
         for (const SpawnRule& rule : map.spawns) {
             std::vector<Spawn> mine;
@@ -240,6 +267,7 @@ TEST_F(MapScenes, EachMapWearsTheKitWithItsKeyAndSpawnsItsMinute) {
 // The cube, 0.8 wide, standing in each lane meets an obstacle, a coin and a multiplier there.
 TEST_F(MapScenes, EveryLaneMeetsAnObstacleACoinAndAMultiplier) {
     for (const MapCase& map : mapCases()) {
+        if (!map.lanes) continue;
         play(map);
         const std::vector<float> lanes{spawnerField("min"), spawnerField("mid"),
                                        spawnerField("max")};
@@ -384,6 +412,59 @@ TEST_F(MapScenes, ARoofFallShowsTheEndPanelThenAUsableContinueOffer) {
     frames(120);
     EXPECT_EQ(Triggers::addCnt, ends + 1) << "one end of run";
     EXPECT_EQ(e().scenes().index(), scenes::kRoof) << "the map starts again";
+}
+
+// What enters a coin on the roof and the islands is spared: an obstacle placed on a coin there
+// stays, and so does the coin.
+TEST_F(MapScenes, CoinsOnTheRoofAndTheIslandsDestroyNothingThatEntersThem) {
+    const struct {
+        int scene;
+        const char* coin;
+        const char* obstacle;
+    } cases[] = {{scenes::kRoof, "Templates/Coin", "Templates/Vent"},
+                 {scenes::kIslands, "Templates/Atoll/Coin0", "Templates/Atoll/Crab"}};
+    for (const auto& c : cases) {
+        play(c.scene);
+        const Vec3 at{-0.177f, 0.5f, 30};
+        Object& coin = find(c.coin).copy(at, Quat{1, 0, 0, 0});
+        Object& obstacle = find(c.obstacle).copy(at + Vec3{0, -0.2f, 0}, Quat{1, 0, 0, 0});
+        frames(3);
+        EXPECT_FALSE(obstacle.destroyed()) << "scene " << c.scene;
+        EXPECT_FALSE(coin.destroyed()) << "scene " << c.scene;
+    }
+}
+
+// The islands: three island templates, lanes without bounds, no slide on a down swipe, and the
+// cube's collider kept down to z -6.1, as the input script's moves show.
+TEST_F(MapScenes, TheIslandsHaveNoLaneBoundsNoSlideAndALateColliderRule) {
+    play(scenes::kIslands);
+    const auto* islands =
+        fieldOf<std::vector<Object*>>(*find("Spawner").components().front(), "icelands");
+    ASSERT_TRUE(islands);
+    EXPECT_EQ(islands->size(), 3u);
+    InputScript script = InputScript::parse(R"(
+        {"frame": 0, "key": "right"}
+        {"frame": 2, "key": "right"}
+        {"frame": 4, "pointer": "down", "x": 540, "y": 900}
+        {"frame": 5, "pointer": "up", "x": 540, "y": 600}
+        {"frame": 8, "move": "Player", "position": [-0.177, 0.5, -5]}
+        {"frame": 10, "move": "Player", "position": [-0.177, 0.5, -6.2]})",
+                                            "islands.jsonl");
+    EventApplier apply(e());
+    std::vector<bool> colliderOn;
+    bool slid = false;
+    for (int frame = 0; frame <= 11; ++frame) {
+        for (const InputEvent& event : script.due(frame)) EXPECT_FALSE(apply.apply(event));
+        frames(1);
+        slid = slid || cube().get<Animator>()->getBool("down");
+        colliderOn.push_back(cube().get<BoxCollider>()->enabled);
+    }
+    EXPECT_EQ(cube().get<MovePlayer>()->dx, 2) << "two lanes right of the middle";
+    const auto& log = e().log().lines();
+    EXPECT_NE(std::find(log.begin(), log.end(), "300"), log.end()) << "the down swipe was read";
+    EXPECT_FALSE(slid) << "no slide on the islands";
+    EXPECT_TRUE(colliderOn[9]) << "at z -5";
+    EXPECT_FALSE(colliderOn[11]) << "at z -6.2";
 }
 
 // The numbers of the game's log from line `from` on: on the space map with no swipes, its gaps.
