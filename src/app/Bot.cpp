@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <glm/gtc/quaternion.hpp>
 
 #include "game/Labels.hpp"
 #include "platform/Animator.hpp"
@@ -37,22 +36,6 @@ constexpr int kSwipeWait = 4;         // frames after a swipe before the next
 constexpr int kSlideWait = 30;        // and after a slide
 constexpr Vec2 kSwipeFrom{540, 700};  // reference pixels, clear of the run's buttons
 constexpr float kSwipe = 240;         // pixels: a lane change, a jump or a slide
-
-// The world box of a collider: its size and centre scaled, turned with its object.
-Bot::Box worldBox(const Object& object, const BoxCollider& collider) {
-    const Vec3 scale = object.localScale();
-    const Vec3 half = glm::abs(collider.size * scale) * 0.5f;
-    // Most boxes are not turned: the same box, bit for bit, without the matrix.
-    if (object.rotation() == Quat{1, 0, 0, 0}) {
-        const Vec3 centre = object.position() + collider.center * scale;
-        return {centre - half, centre + half};
-    }
-    const glm::mat3 turn = glm::mat3_cast(object.rotation());
-    Vec3 extent{0, 0, 0};
-    for (int axis = 0; axis < 3; ++axis) extent += glm::abs(turn[axis]) * half[axis];
-    const Vec3 centre = object.position() + object.rotation() * (collider.center * scale);
-    return {centre - extent, centre + extent};
-}
 
 const Component* controllerOf(const Object& cube) {
     for (const auto& component : cube.components())

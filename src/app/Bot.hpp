@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/InputEvent.hpp"
+#include "app/WorldBox.hpp"
 #include "platform/Handle.hpp"
 #include "platform/Types.hpp"
 
@@ -22,11 +23,6 @@ class Object;
 // presses the end panel's button that plays again.
 class Bot {
 public:
-    // An axis-aligned world box.
-    struct Box {
-        Vec3 min, max;
-    };
-
     // The pointer events of this frame's input phase, written as an input file would give them.
     std::vector<InputEvent> due(Engine& engine);
 

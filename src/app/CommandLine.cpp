@@ -15,11 +15,13 @@ const char* const kUsage = R"(
                                      the game in a window
   laneshift --headless [--scene N] (--frames K | --seconds S) [--fps F] [--seed N]
             [--prefs PATH] [--set KEY=VALUE]... [--settings FILE] [--input FILE] [--record FILE]
-            [--ads MODE] [--bot] [--report] [--report-at FRAME]... [--catalogue FILE] [--verbose]
+            [--ads MODE] [--bot] [--report] [--report-at FRAME]... [--balance] [--catalogue FILE]
+            [--verbose]
   laneshift --list-scenes
   laneshift --check-scenes [FILE...]
-  laneshift --screenshot FILE.png [--scene N] [--frames K] [--input FILE] [--size WxH]
-            [--catalogue FILE]
+  laneshift --balance-summary RECORDS.jsonl
+  laneshift --screenshot FILE.png [--scene N] [--frames K] [--seed N] [--input FILE]
+            [--size WxH] [--catalogue FILE]
 )";
 
 const CLI::Validator kNotNegative(
@@ -98,7 +100,7 @@ void addHeadless(CLI::App& app, CLI::Option* headless, HeadlessOptions& o,
     needsHeadless(app.add_option("--fps", o.fps, "frames a second (default: the target rate)")
                       ->check(kPositive)
                       ->type_name("F"));
-    needsHeadless(app.add_option("--seed", o.seed, "the random seed (default 0)")->type_name("N"));
+    app.add_option("--seed", o.seed, "the random seed (default 0)")->type_name("N");
     needsHeadless(app.add_option("--set", sets, "write a preferences integer before the start")
                       ->check(kSetting)
                       ->allow_extra_args(false)
@@ -113,6 +115,8 @@ void addHeadless(CLI::App& app, CLI::Option* headless, HeadlessOptions& o,
         ->allow_extra_args(false)
         ->needs(report)
         ->type_name("FRAME");
+    app.add_flag("--balance", o.balance, "add to the report each run's life, death and walls")
+        ->needs(report);
     app.add_option("--catalogue", o.catalogue, "use this catalogue of scenes")->type_name("FILE");
     needsHeadless(app.add_option("--ads", o.ads, "what the advertising answers (default none)")
                       ->check(kAdsMode)
@@ -136,8 +140,12 @@ std::variant<Options, int> parseCommandLine(int argc, const char* const* argv) {
                                  "check the catalogued scene files, or these")
                       ->expected(0, -1)
                       ->type_name("[FILE...]");
-    headless->excludes(list)->excludes(check);
-    list->excludes(check);
+    auto* summary = app.add_option("--balance-summary", options.records,
+                                   "print the numbers of the balance report's records as JSON")
+                        ->type_name("RECORDS.jsonl");
+    headless->excludes(list)->excludes(check)->excludes(summary);
+    list->excludes(check)->excludes(summary);
+    check->excludes(summary);
     app.add_option("--prefs", options.headless.prefs, "the preferences store file")
         ->type_name("PATH");
     app.add_option("--settings", options.settings, "overlay these settings last")
@@ -152,13 +160,13 @@ std::variant<Options, int> parseCommandLine(int argc, const char* const* argv) {
         ->check(kSize)
         ->needs(screenshot)
         ->type_name("WxH");
-    screenshot->excludes(headless)->excludes(list)->excludes(check);
+    screenshot->excludes(headless)->excludes(list)->excludes(check)->excludes(summary);
     try {
         app.parse(argc, argv);
         if (*headless && !options.headless.frames && !options.headless.seconds)
             throw CLI::ValidationError("--headless", "needs --frames K or --seconds S");
         // These serve both runs on the simulated clock.
-        for (const char* name : {"--frames", "--input"})
+        for (const char* name : {"--frames", "--input", "--seed"})
             if (app.count(name) && !*headless && !*screenshot)
                 throw CLI::RequiresError(name, "--headless or --screenshot");
     } catch (const CLI::ParseError& error) {
@@ -175,6 +183,7 @@ std::variant<Options, int> parseCommandLine(int argc, const char* const* argv) {
                    : *screenshot ? Mode::Screenshot
                    : *list       ? Mode::ListScenes
                    : *check      ? Mode::CheckScenes
+                   : *summary    ? Mode::BalanceSummary
                                  : Mode::Window;
     return options;
 }

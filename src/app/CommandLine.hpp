@@ -10,7 +10,7 @@
 namespace laneshift {
 
 // What the executable was asked to do.
-enum class Mode { Window, Headless, ListScenes, CheckScenes, Screenshot };
+enum class Mode { Window, Headless, ListScenes, CheckScenes, Screenshot, BalanceSummary };
 
 // The options of a headless run.
 struct HeadlessOptions {
@@ -28,6 +28,7 @@ struct HeadlessOptions {
     std::string catalogue;     // "" for scenes/catalogue.json
     std::string ads = "none";  // what the scripted advertising answers (--ads MODE)
     bool bot = false;          // the autopilot plays the run
+    bool balance = false;      // the report's `runs`: each run's life, death and walls
     bool verbose = false;
 };
 
@@ -45,6 +46,7 @@ struct Options {
     ScreenshotOptions screenshot;
     std::string settings;                 // --settings FILE, overlaid last
     std::vector<std::string> checkFiles;  // --check-scenes FILE...; none: the catalogue's
+    std::string records;                  // --balance-summary FILE: the balance report's runs
 };
 
 // Parses the command line; an exit status instead when it was --help or a mistake, whose message

@@ -13,6 +13,7 @@ HeadlessRun::HeadlessRun(const HeadlessOptions& options, const Settings& setting
     setUpGame(engine_, options, settings, RunClock::Simulated);
     if (!options.input.empty()) script_ = InputScript::read(options.input);
     if (!options.record.empty()) recorder_.emplace(options.record);
+    if (options.balance) balance_.emplace(engine_);
     setUpEngine();
 }
 
@@ -29,6 +30,7 @@ void HeadlessRun::play() {
     while (moreFrames()) {
         engine_.frame(frameSeconds());
         if (afterFrame_) afterFrame_(engine_);
+        if (balance_) balance_->afterFrame();
         if (snapshotFrames_.count(engine_.time().frame())) {
             Json snapshot = report();
             snapshot["frame"] = engine_.time().frame();
@@ -77,6 +79,7 @@ Json HeadlessRun::report() {
     out["wallSeconds"] =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
     out["skipped"] = skipped_;
+    if (balance_) out["runs"] = balance_->runs();
     return out;
 }
 

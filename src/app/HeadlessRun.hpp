@@ -5,6 +5,7 @@
 #include <optional>
 #include <set>
 
+#include "app/BalanceWatch.hpp"
 #include "app/Bot.hpp"
 #include "app/CommandLine.hpp"
 #include "app/EventApplier.hpp"
@@ -46,6 +47,7 @@ private:
     Engine engine_;
     EventApplier applier_{engine_};
     Bot bot_;
+    std::optional<BalanceWatch> balance_;
     std::set<std::int64_t> snapshotFrames_;
     Json skipped_ = Json::array();
     Json snapshots_ = Json::array();

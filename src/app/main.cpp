@@ -6,6 +6,7 @@
 #include "app/CommandLine.hpp"
 #include "app/DataFolder.hpp"
 #include "app/HeadlessRun.hpp"
+#include "app/RunSummary.hpp"
 #include "app/SceneCheck.hpp"
 #include "app/SceneList.hpp"
 #include "app/ScreenshotRun.hpp"
@@ -29,6 +30,12 @@ int run(const Options& options) {
         case Mode::Screenshot:
             ScreenshotRun(options, readSettings(options.settings)).play();
             return 0;
+        case Mode::BalanceSummary: {
+            RunSummary summary;
+            summary.read(options.records);
+            std::puts(summary.summary().dump(1).c_str());
+            return 0;
+        }
         case Mode::Window:
             WindowRun(options, readSettings(options.settings)).play();
             return 0;

@@ -532,6 +532,8 @@ void PhysicsWorld::deliver() {
     delivering_ = true;
     for (std::size_t i = 0; i < events_.size(); ++i) {
         const Event event = events_[i];  // a copy: hooks may add events
+        if (watch_ && event.kind != EventKind::Exit)
+            watch_(*event.a, *event.b, event.kind == EventKind::Enter);
         notify(*event.a, *event.b, event.kind);
         notify(*event.b, *event.a, event.kind);
     }

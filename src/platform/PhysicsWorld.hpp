@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -48,6 +49,11 @@ public:
     // the contacts and trigger entries and exits that began or ended are delivered.
     void step();
 
+    // Sees every solid contact and trigger entry that begins, before the objects' components do;
+    // `trigger` tells an entry from a contact. For tools that watch a run (the balance report).
+    using Watch = std::function<void(const Object& a, const Object& b, bool trigger)>;
+    void setWatch(Watch watch) { watch_ = std::move(watch); }
+
 private:
     struct Pair;
     struct Event;
@@ -78,6 +84,7 @@ private:
     std::vector<Pair> pairs_;      // sorted: this step's
     std::vector<Event> events_;
     bool delivering_ = false;
+    Watch watch_;
 };
 
 }  // namespace laneshift
