@@ -111,17 +111,12 @@ bool Object::underMovingTopLevel() const {
     return !parent_->parent_->parent_ && movesOnly(parent_->local_);
 }
 
-Vec3 Object::position() const {
-    if (!parent_ || !parent_->parent_) return local_.position;
+Vec3 Object::nestedPosition() const {
     if (underMovingTopLevel()) return parent_->local_.position + local_.position;
     return Vec3(parent_->localToWorld() * glm::vec4(local_.position, 1));
 }
 
-void Object::setPosition(Vec3 position) {
-    if (!parent_ || !parent_->parent_) {
-        local_.position = position;
-        return;
-    }
+void Object::setNestedPosition(Vec3 position) {
     if (underMovingTopLevel()) {
         local_.position = position - parent_->local_.position;
         return;
@@ -129,16 +124,9 @@ void Object::setPosition(Vec3 position) {
     local_.position = Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(position, 1));
 }
 
-Quat Object::rotation() const {
-    if (!parent_ || !parent_->parent_) return local_.rotation;
-    return parent_->rotation() * local_.rotation;
-}
+Quat Object::nestedRotation() const { return parent_->rotation() * local_.rotation; }
 
-void Object::setRotation(Quat rotation) {
-    if (!parent_ || !parent_->parent_) {
-        local_.rotation = rotation;
-        return;
-    }
+void Object::setNestedRotation(Quat rotation) {
     local_.rotation = glm::inverse(parent_->rotation()) * rotation;
 }
 

@@ -73,10 +73,21 @@ public:
     void setLocalScale(Vec3 scale) { local_.scale = scale; }
 
     glm::mat4 localToWorld() const;
-    Vec3 position() const;
-    void setPosition(Vec3 position);
-    Quat rotation() const;
-    void setRotation(Quat rotation);
+    // Inline for top-level objects, the most read and written poses of a frame.
+    Vec3 position() const { return topLevel() ? local_.position : nestedPosition(); }
+    void setPosition(Vec3 position) {
+        if (topLevel())
+            local_.position = position;
+        else
+            setNestedPosition(position);
+    }
+    Quat rotation() const { return topLevel() ? local_.rotation : nestedRotation(); }
+    void setRotation(Quat rotation) {
+        if (topLevel())
+            local_.rotation = rotation;
+        else
+            setNestedRotation(rotation);
+    }
     // Moves along the object's own axes: rotation applies, scale does not.
     void translate(Vec3 delta);
     // Moves the world position toward `target` by at most `maxDistance`, stopping exactly on it.
@@ -119,8 +130,14 @@ public:
 private:
     friend class Scene;
 
+    // At the scene root (or the root itself): the local pose is the world pose.
+    bool topLevel() const { return !parent_ || !parent_->parent_; }
     // A child of a top-level object whose pose only moves (for a child only).
     bool underMovingTopLevel() const;
+    Vec3 nestedPosition() const;
+    void setNestedPosition(Vec3 position);
+    Quat nestedRotation() const;
+    void setNestedRotation(Quat rotation);
     void link(Object* parent);
     void unlink();
 

@@ -120,6 +120,27 @@ public:
 
 protected:
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
+
+    // Bullet's, without damping: no body here is damped, and a factor of exactly 1 (what
+    // damping 0 gives) changes no velocity.
+    void predictUnconstraintMotion(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticOrKinematicObject())
+                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+        }
+    }
+
+    // Bullet's, for solid boxes only: a trigger's velocity enters no contact, so working it out
+    // from the trigger's last pose is wasted.
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (body->isKinematicObject() && body->hasContactResponse() &&
+                body->getActivationState() != ISLAND_SLEEPING)
+                body->saveKinematicState(timeStep);
+        }
+    }
 };
 
 }  // namespace
@@ -316,7 +337,10 @@ void PhysicsWorld::Body::teleport(btDiscreteDynamicsWorld& world) {
     rotation = r;
     poseStale = false;
     teleported = true;
-    const btTransform pose(toBullet(r), toBullet(p + r * setup.offset));
+    // Only a dynamic body's step turns its basis; any other keeps the one its last pose built.
+    btTransform pose = rigid.getWorldTransform();
+    if (turned || setup.motion == Motion::Dynamic) pose.setRotation(toBullet(r));
+    pose.setOrigin(toBullet(p + r * setup.offset));
     // What setCenterOfMassTransform does, with the world inertia worked out again only when
     // the body turned. Bullet derives a kinematic body's velocity from its interpolation pose:
     // a teleport must carry no velocity.
