@@ -22,34 +22,29 @@ public:
 
     void readFields(Component& component, const ComponentDesc& desc) {
         const ClassInfo& info = component.info();
+        component_ = &desc;
         for (const auto& [key, value] : desc.fields.items()) {
-            place_ = desc.fieldPlace(key);
+            field_ = &key;
             info.field(key)->read(component, value, *this);
         }
-        built_.push_back({&component, desc.place});
+        built_.push_back({&component, &desc});
     }
 
     [[noreturn]] void fail(const std::string& expected) override {
-        throw SceneError(place_, "expected " + expected);
+        throw SceneError(place(), "expected " + expected);
     }
 
     void resolveObject(const std::string& path,
                        std::function<std::string(Object*)> assign) override {
         if (path.empty()) fail("an object path or null, not \"\" (the scene root)");
-        pending_.push_back({path, std::move(assign), place_});
+        pending_.push_back({path, std::move(assign), place()});
     }
 
     Material* material(const std::string& name) override { return scene_.materials().find(name); }
 
     void enter(std::size_t index) override { enterKey(std::to_string(index)); }
-    void enterKey(const std::string& key) override {
-        saved_.push_back(place_);
-        place_.jsonPath += "/" + key;
-    }
-    void leave() override {
-        place_ = saved_.back();
-        saved_.pop_back();
-    }
+    void enterKey(const std::string& key) override { inner_.push_back(key); }
+    void leave() override { inner_.pop_back(); }
 
     // Resolves every reference; a failure throws, or for a copy warns. For a copy, references
     // into the blueprint's subtree resolve inside `copyRoot`.
@@ -70,9 +65,10 @@ public:
 private:
     // Lets each component check what spans its fields now that every reference is set.
     void checkBuilt() {
-        for (auto& [component, place] : built_) {
+        for (auto& [component, desc] : built_) {
             auto problem = component->onBuilt();
             if (!problem) continue;
+            const SourcePlace& place = desc->place;
             const SourcePlace at{
                 place.file, place.jsonPath + (problem->field.empty() ? "" : "/" + problem->field)};
             if (!copyRoot_) throw SceneError(at, "expected " + problem->expected);
@@ -97,13 +93,22 @@ private:
         return scene_.find(path);
     }
 
+    // Where the value being read was written: put together only when it is needed, since
+    // every copy made during play reads its fields again.
+    SourcePlace place() const {
+        SourcePlace at = component_->fieldPlace(*field_);
+        for (const std::string& key : inner_) at.jsonPath += "/" + key;
+        return at;
+    }
+
     Scene& scene_;
     const ObjectDesc* blueprint_;
     Object* copyRoot_ = nullptr;
-    SourcePlace place_;
-    std::vector<SourcePlace> saved_;
+    const ComponentDesc* component_ = nullptr;  // the component and field being read
+    const std::string* field_ = nullptr;
+    std::vector<std::string> inner_;  // the array indices and keys entered below the field
     std::vector<Pending> pending_;
-    std::vector<std::pair<Component*, SourcePlace>> built_;
+    std::vector<std::pair<Component*, const ComponentDesc*>> built_;
 };
 
 Object& buildObject(Scene& scene, const ObjectDesc& desc, Object* parent, Reader& reader) {
