@@ -37,6 +37,7 @@ uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
 uniform float uShadowStrength;
 uniform highp sampler2DShadow uShadowMap;
+uniform vec2 uShadowTexel;  // half a texel of the shadow map
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
 uniform vec3 uCameraPosition;
@@ -44,17 +45,23 @@ uniform float uFogDensity;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 outColor;
 
-// Without branches: a software rasteriser pays for every path of a divergent one anyway.
+// For a face the sun lights (`facing` above 0).
 float sunVisibility(float facing) {
-    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-    // Outside the map, and on faces away from the sun, nothing is shadowed.
+    // The sun's view is orthographic: w is 1.
+    vec3 p = vLight.xyz * 0.5 + 0.5;
+    // Outside the map nothing is shadowed.
     vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
-    float strength = uShadowStrength * inside.x * inside.y * step(p.z, 1.0) * step(0.0, facing);
+    float strength = uShadowStrength * inside.x * inside.y * step(p.z, 1.0);
     // Faces the sun grazes need more slack against their own depth.
     float f = max(facing, 1e-4);
     p.z -= clamp(0.0004 * sqrt(max(1.0 - f * f, 0.0)) / f, 0.0001, 0.003);
-    // One linear-filtered comparison: the sampler blends four texels, soft enough an edge.
-    float lit = textureLod(uShadowMap, p, 0.0);
+    // Four linear-filtered comparisons half a texel apart: a tent three texels wide, which
+    // smooths the steps the map's texels leave along an edge.
+    vec2 h = uShadowTexel;
+    float lit = (textureLod(uShadowMap, vec3(p.xy - h, p.z), 0.0) +
+                 textureLod(uShadowMap, vec3(p.x + h.x, p.y - h.y, p.z), 0.0) +
+                 textureLod(uShadowMap, vec3(p.x - h.x, p.y + h.y, p.z), 0.0) +
+                 textureLod(uShadowMap, vec3(p.xy + h, p.z), 0.0)) * 0.25;
     return mix(1.0, lit, strength);
 }
 
@@ -63,12 +70,18 @@ vec3 shade(vec3 albedo) {
     vec3 toSun = -uSunDirection;
     float diffuse = max(dot(n, toSun), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 toEye = normalize(uCameraPosition - vWorld);
-    vec3 halfway = normalize(toSun + toEye);
-    float specular = diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), vSurface.z) * vSurface.y : 0.0;
+    float specular = 0.0;
+    float visible = 1.0;
+    // Faces away from the sun take nothing from it: blocks of such pixels skip the highlight
+    // and the shadow lookup.
+    if (diffuse > 0.0) {
+        vec3 toEye = normalize(uCameraPosition - vWorld);
+        vec3 halfway = normalize(toSun + toEye);
+        specular = pow(max(dot(n, halfway), 0.0), vSurface.z) * vSurface.y;
+        visible = sunVisibility(diffuse);
+    }
     float metallic = vSurface.x;
     vec3 specularColor = mix(vec3(0.04), albedo, metallic);
-    float visible = sunVisibility(diffuse);
     vec3 direct = uSunColor * visible;
     return albedo * (1.0 - metallic) * (ambient + direct * diffuse) +
            specularColor * (direct * specular + ambient * metallic);

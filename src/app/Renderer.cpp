@@ -277,6 +277,7 @@ void Renderer::surfaces(const RenderSettings& render, const View& view, const Su
     surface_.set("uFogDensity", render.fog ? std::max(render.fogDensity, 0.0f) : 0.0f);
     surface_.set("uFogColor", Vec3(render.fogColor));
     surface_.set("uShadowMap", 1);
+    surface_.set("uShadowTexel", Vec2(0.5f / kShadowSize));
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glActiveTexture(GL_TEXTURE0);
