@@ -84,7 +84,8 @@ void survivalOver20Seeds(benchmark::State& state) {
 }
 BENCHMARK(survivalOver20Seeds)
     ->ArgNames({"scene", "fps"})
-    ->ArgsProduct({{kBaseMap, scenes::kAquarium, scenes::kDesert, scenes::kVillage, scenes::kSpace},
+    ->ArgsProduct({{kBaseMap, scenes::kJurassic, scenes::kAquarium, scenes::kRoof, scenes::kArctic,
+                    scenes::kDesert, scenes::kVillage, scenes::kSpace, scenes::kIslands},
                    {60, 45}})
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
@@ -131,10 +132,14 @@ void tenMinutesOfBotPlay(benchmark::State& state) {
 BENCHMARK(tenMinutesOfBotPlay)
     ->ArgName("scene")
     ->Arg(kBaseMap)
+    ->Arg(scenes::kJurassic)
     ->Arg(scenes::kAquarium)
+    ->Arg(scenes::kRoof)
+    ->Arg(scenes::kArctic)
     ->Arg(scenes::kDesert)
     ->Arg(scenes::kVillage)
     ->Arg(scenes::kSpace)
+    ->Arg(scenes::kIslands)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
