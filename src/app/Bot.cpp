@@ -25,6 +25,7 @@ constexpr float kSlideAt = 4.5f;      // gap at which a slide starts
 constexpr float kHighestJump = 1.3f;  // obstacle tops below this, over the cube's bottom
 constexpr float kSlideClearance = 0.55f;  // obstacle bottoms above this share of the cube
 constexpr float kGroundLevel = 0.3f;      // a top this close below the cube's bottom holds it
+constexpr float kDropToLand = 1.0f;       // and one this far below is room to come down on
 constexpr float kEdgeTop = 0.5f;          // a ground's edge is jumped like an obstacle this high
 constexpr float kObstacleStep = 0.25f;    // world units an obstacle comes a frame
 constexpr float kGroundStep = 0.2f;       // and the ground (rooftops, islands)
@@ -192,6 +193,9 @@ void Bot::readObstacles(Engine& engine, const Object& cube) {
     ground_.clear();
     // Walks the colliders alone: filtering every active component each frame cost more than
     // the bot's own reasoning.
+    // In the air, ground a little below where it stood will do to come down on (the road beside
+    // a platform's deck).
+    const float lowest = airborne_ ? kDropToLand : kGroundLevel;
     engine.scene().active(BoxCollider::classInfo()).forEach([&](const Component& c) {
         const auto& collider = static_cast<const BoxCollider&>(c);
         const Object& other = collider.object();
@@ -199,7 +203,7 @@ void Bot::readObstacles(Engine& engine, const Object& cube) {
         const Box box = worldBox(other, collider);
         if (other.tag() == labels::kEnemyTag)
             obstacles_.push_back(box);
-        else if (box.max.y <= standY_ + 0.05f && box.max.y > standY_ - kGroundLevel)
+        else if (box.max.y <= standY_ + 0.05f && box.max.y > standY_ - lowest)
             ground_.push_back(box);
     });
 }
@@ -217,6 +221,19 @@ float Bot::groundAhead(const Box& self, float laneX) const {
             }
     }
     return edge - self.max.z;
+}
+
+bool Bot::landsClear(const Box& self, float laneX, float travel) const {
+    // The obstacles come faster than the ground; what the cube would come down on while low.
+    constexpr float kMargin = 0.5f;
+    const float halfWidth = (self.max.x - self.min.x) * 0.5f;
+    const float come = travel * kObstacleStep / kGroundStep;
+    return std::none_of(obstacles_.begin(), obstacles_.end(), [&](const Box& box) {
+        return box.max.x > laneX - halfWidth && box.min.x < laneX + halfWidth &&
+               box.max.y > standY_ + kGroundLevel &&
+               box.min.y < standY_ + (self.max.y - self.min.y) &&
+               box.min.z - come < self.max.z + kMargin && box.max.z - come > self.min.z - kMargin;
+    });
 }
 
 bool Bot::groundAt(const Box& self, float laneX, float travel, float from) const {
@@ -261,7 +278,8 @@ Bot::Lane Bot::ahead(const Box& self, float laneX) const {
                        (nearest.edge ? 1 : kGroundStep / kObstacleStep);
     const float down = airborne_ ? travelUntilBelow(standY_, self) * kGroundStep / kObstacleStep
                                  : wait + jumpReach_;
-    nearest.landsOnGround = ground_.empty() || groundAt(self, laneX, down);
+    nearest.landsOnGround = (ground_.empty() || groundAt(self, laneX, down)) &&
+                            (airborne_ || nearest.edge || landsClear(self, laneX, down));
     // Else a jump made early, once the obstacle passes under it in its first half, may land
     // short of the gap.
     const float passesUnder = jumpReach_ * kObstacleStep / kGroundStep * 0.5f;

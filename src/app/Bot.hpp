@@ -66,6 +66,9 @@ private:
     float travelUntilBelow(float top, const Box& self) const;
     // An edge is jumped once the far side is in reach, or at the last moment.
     bool edgeInReach(const Lane& lane, const Box& self, float x) const;
+    // Whether a jump whose ground comes `travel` closer comes down clear of every obstacle in
+    // `laneX` that stands higher than a step.
+    bool landsClear(const Box& self, float laneX, float travel) const;
     // The same in any lane the cube can reach.
     bool groundInReach(const Box& self, float x, float travel, float from) const;
     // `lanes` left to right; `here` the cube's; `self` its box at x.
