@@ -283,6 +283,26 @@ TEST_F(MapScenes, EveryLaneMeetsAnObstacleACoinAndAMultiplier) {
     }
 }
 
+// A coin destroys whatever enters it on these maps, so no box of the track, the ground, the scenery
+// or a zone may reach a coin: each one stays below the coins' boxes (from y 0.185) or never meets
+// their layer.
+TEST_F(MapScenes, NoBoxButTheCubeAndTheSpawnedOnesCanMeetACoin) {
+    for (const MapCase& map : mapCases()) {
+        play(map);
+        e().scene().active(BoxCollider::classInfo()).forEach([&](const Component& c) {
+            const auto& box = static_cast<const BoxCollider&>(c);
+            const Object& owner = box.object();
+            if (&owner == &cube() || owner.tag() != "Untagged") return;
+            const Vec3 scale = owner.localScale();
+            const float top = owner.position().y + (box.center.y + box.size.y / 2) * scale.y;
+            const bool apart = std::find(box.excludeLayers.begin(), box.excludeLayers.end(),
+                                         "Default") != box.excludeLayers.end();
+            EXPECT_TRUE(apart || top < 0.185f)
+                << "scene " << map.scene << ": " << owner.name() << " reaches y " << top;
+        });
+    }
+}
+
 // The themed spawners: a fill every 8 from z 20 to 84, obstacles at z 100, coins 10 short of
 // them every 2 s, multipliers 12 short every 6 s; but for space, obstacles every 0.7 s; the
 // desert's and the village's none wider than a lane and at their template's height, the
