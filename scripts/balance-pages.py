@@ -1,9 +1,12 @@
-"""Draws the balance report's pictures from summary.json and writes index.html beside them.
+"""Draws the balance report's pictures from summary.json and writes index.html beside them, with
+a screenshot of each unfair moment replayed from its recording.
 
 Called by scripts/balance-report; every number comes from `laneshift --balance-summary`."""
 import html
 import json
 import os
+import shlex
+import subprocess
 import sys
 
 import matplotlib
@@ -12,9 +15,10 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 out, binary, cap = sys.argv[1], sys.argv[2], int(sys.argv[3])
+catalogue = sys.argv[4:]  # --catalogue FILE, or nothing
 summary = json.load(open(os.path.join(out, "summary.json")))
 names = {}
-for scene in json.load(os.popen(f"'{binary}' --list-scenes")):
+for scene in json.load(os.popen(shlex.join([binary, "--list-scenes", *catalogue]))):
     names[scene["index"]] = scene["file"].removesuffix(".json")
 pictures = os.path.join(out, "pictures")
 os.makedirs(pictures, exist_ok=True)
@@ -63,8 +67,10 @@ def bars(counts, name, title, xlabel):
 
 def lanes(counts, name, title):
     figure, axes = plt.subplots(figsize=(4, 3.2))
-    order = ["-1", "0", "1"]
-    axes.bar(["left", "middle", "right"], [counts.get(k, 0) for k in order], color="#4f81bd")
+    # The islands' lanes go on past the outer two.
+    order = sorted(set(counts) | {"-1", "0", "1"}, key=int)
+    names = {"-1": "left", "0": "middle", "1": "right"}
+    axes.bar([names.get(k, k) for k in order], [counts.get(k, 0) for k in order], color="#4f81bd")
     axes.set(ylabel="deaths", title=title)
     return save(figure, name)
 
@@ -80,11 +86,13 @@ def overview(maps):
     figure, axes = plt.subplots(1, 3, figsize=(12, 3.4))
     labels = [label(m) for m in maps]
     for axis, key, title in zip(axes, ["meanSurvived", "coinsPerMinute", "unfairCount"],
-                                ["mean seconds survived", "coins a minute", "unfair moments"]):
+                                ["mean seconds survived (to the session's end)",
+                                 "coins a minute", "unfair moments"]):
         values = [len(m["unfair"]) if key == "unfairCount" else m[key] for m in maps]
         axis.barh(labels, values, color="#8064a2")
+        axis.bar_label(axis.containers[0], fmt="%.3g", fontsize=8)
         axis.invert_yaxis()
-        axis.set(title=title)
+        axis.set(title=title, xlim=(0, max(values + [1]) * 1.15))
     return save(figure, "overview-bars.png")
 
 
@@ -116,18 +124,25 @@ for m in maps:
     page.append(f"<h3>Unfair moments: {len(m['unfair'])}</h3>")
     if not m["unfair"]:
         continue
-    page.append("<table><tr><th>seed</th><th>frame</th><th>time (s)</th><th>obstacles</th>"
-                "<th>replay</th><th>the frame</th></tr>")
+    page.append("<table><tr><th>seed</th><th>frame found</th><th>time (s)</th>"
+                "<th>frames until closed</th><th>obstacles</th><th>replay (to the frame shown)</th>"
+                "<th>the frame</th></tr>")
     for i, u in enumerate(m["unfair"]):
-        rec = os.path.relpath(u.get("input", ""), out)
-        replay = (f"build/default/laneshift --headless --scene {s} --seed {u['seed']} --input {rec}"
-                  f" --frames {u['frame'] + 1} --report")
-        shot = f"shots/scene{s}-seed{u['seed']}-frame{u['frame'] + max(0, u['frames'] - 8)}.png"
+        # A few frames before the way closes: the wall stands just ahead of the cube.
+        at = u["frame"] + max(0, u["frames"] - 8)
+        replay = shlex.join(["build/default/laneshift", "--headless", *catalogue, "--scene", str(s),
+                             "--seed", str(u["seed"]), "--input", u["input"],
+                             "--frames", str(at + 1), "--report"])
+        shot = f"shots/scene{s}-seed{u['seed']}-frame{at}.png"
+        if i < cap and not os.path.exists(os.path.join(out, shot)):
+            subprocess.run(["nice", binary, *catalogue, "--screenshot", os.path.join(out, shot),
+                            "--scene", str(s), "--seed", str(u["seed"]), "--input", u["input"],
+                            "--frames", str(at + 1)], stderr=subprocess.DEVNULL)
         image = (f"<a href='{shot}'><img src='{shot}' width=180></a>"
                  if i < cap and os.path.exists(os.path.join(out, shot)) else "")
         obstacles = ", ".join(o.split("/")[-1] for o in u["obstacles"])
         page.append(f"<tr><td>{u['seed']}</td><td>{u['frame']}</td><td>{u['time']:.1f}</td>"
-                    f"<td>{html.escape(obstacles)}</td><td><code>{html.escape(replay)}</code></td>"
+                    f"<td>{u['frames']}</td><td>{html.escape(obstacles)}</td><td><code>{html.escape(replay)}</code></td>"
                     f"<td>{image}</td></tr>")
     page.append("</table>")
 open(os.path.join(out, "index.html"), "w").write("\n".join(page) + "\n")
