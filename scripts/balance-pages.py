@@ -15,7 +15,8 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 out, binary, cap = sys.argv[1], sys.argv[2], int(sys.argv[3])
-catalogue = sys.argv[4:]  # --catalogue FILE, or nothing
+options = sys.argv[4:]  # --catalogue FILE and --fps F, or nothing
+catalogue = options[options.index("--catalogue"):][:2] if "--catalogue" in options else []
 summary = json.load(open(os.path.join(out, "summary.json")))
 names = {}
 for scene in json.load(os.popen(shlex.join([binary, "--list-scenes", *catalogue]))):
@@ -130,12 +131,12 @@ for m in maps:
     for i, u in enumerate(m["unfair"]):
         # A few frames before the way closes: the wall stands just ahead of the cube.
         at = u["frame"] + max(0, u["frames"] - 8)
-        replay = shlex.join(["build/default/laneshift", "--headless", *catalogue, "--scene", str(s),
+        replay = shlex.join(["build/default/laneshift", "--headless", *options, "--scene", str(s),
                              "--seed", str(u["seed"]), "--input", u["input"],
                              "--frames", str(at + 1), "--report"])
         shot = f"shots/scene{s}-seed{u['seed']}-frame{at}.png"
         if i < cap and not os.path.exists(os.path.join(out, shot)):
-            subprocess.run(["nice", binary, *catalogue, "--screenshot", os.path.join(out, shot),
+            subprocess.run(["nice", binary, *options, "--screenshot", os.path.join(out, shot),
                             "--scene", str(s), "--seed", str(u["seed"]), "--input", u["input"],
                             "--frames", str(at + 1)], stderr=subprocess.DEVNULL)
         image = (f"<a href='{shot}'><img src='{shot}' width=180></a>"

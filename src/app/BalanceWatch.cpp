@@ -1,6 +1,7 @@
 #include "app/BalanceWatch.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/ReportWriter.hpp"
 #include "game/Labels.hpp"
@@ -17,7 +18,8 @@ namespace {
 
 constexpr float kJumpForce = 350;  // the controller's jump, for one physics step
 constexpr float kGravity = 9.81f;
-constexpr float kHorizon = 15;  // units ahead of the cube within which walls are judged
+constexpr float kHorizon = 15;    // units ahead of the cube within which walls are judged
+constexpr float kAtRest = 0.01f;  // units a second up or down: the cube stands on something
 
 const Component* componentNamed(const Object& object, std::string_view type) {
     for (const auto& component : object.components())
@@ -78,8 +80,10 @@ void BalanceWatch::startRun() {
         cube_ = nullptr;
         return;
     }
-    standing_ = worldBox(*cube_, *collider);
-    slideHeight_ = slideHeight(*cube_, *standing_);
+    const Box standing = worldBox(*cube_, *collider);
+    size_ = standing.max - standing.min;
+    ground_ = standing.min.y;
+    slideHeight_ = slideHeight(*cube_, standing);
     leftLane_.reset();
     lastX_.reset();
     walled_.clear();
@@ -122,8 +126,13 @@ std::optional<WallFinder::Cube> BalanceWatch::measure(const Object& cube) {
         leftLane_ = x - static_cast<float>(*lane + 1) * *width;
     lastX_ = x;
     if (!leftLane_) return std::nullopt;
-    const Vec3 half = (standing_->max - standing_->min) * 0.5f;
-    const Vec3 at{x, standing_->min.y + half.y, cube.position().z};
+    // Heights count from where the cube stands, read again whenever it rests there, neither
+    // sliding nor rising or falling (its centre, which a lean does not move).
+    const Vec3 half = size_ * 0.5f;
+    const auto* animator = cube.get<Animator>();
+    const bool sliding = animator && animator->getBool(labels::kDown);
+    if (!sliding && std::abs(body->velocity().y) < kAtRest) ground_ = cube.position().y - half.y;
+    const Vec3 at{x, ground_ + half.y, cube.position().z};
     const float step = static_cast<float>(kFixedStep);
     return WallFinder::Cube{{at - half, at + half},
                             *leftLane_,

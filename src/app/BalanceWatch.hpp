@@ -73,7 +73,8 @@ private:
     const Component* controller_ = nullptr;
     const Component* triggers_ = nullptr;
     const StaticInfo* counter_ = nullptr;
-    std::optional<Box> standing_;  // the cube's box as the run started
+    Vec3 size_{0, 0, 0};  // the standing cube's box, as the run started
+    float ground_ = 0;    // where its bottom rested last
     std::optional<float> leftLane_;
     std::optional<float> lastX_;
     float slideHeight_ = 0;

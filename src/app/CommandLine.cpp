@@ -20,8 +20,8 @@ const char* const kUsage = R"(
   laneshift --list-scenes
   laneshift --check-scenes [FILE...]
   laneshift --balance-summary RECORDS.jsonl
-  laneshift --screenshot FILE.png [--scene N] [--frames K] [--seed N] [--input FILE]
-            [--size WxH] [--catalogue FILE]
+  laneshift --screenshot FILE.png [--scene N] [--frames K] [--fps F] [--seed N]
+            [--input FILE] [--size WxH] [--catalogue FILE]
 )";
 
 const CLI::Validator kNotNegative(
@@ -97,9 +97,9 @@ void addHeadless(CLI::App& app, CLI::Option* headless, HeadlessOptions& o,
                         ->type_name("S");
     frames->excludes(seconds);
     needsHeadless(seconds);
-    needsHeadless(app.add_option("--fps", o.fps, "frames a second (default: the target rate)")
-                      ->check(kPositive)
-                      ->type_name("F"));
+    app.add_option("--fps", o.fps, "frames a second (default: the target rate)")
+        ->check(kPositive)
+        ->type_name("F");
     app.add_option("--seed", o.seed, "the random seed (default 0)")->type_name("N");
     needsHeadless(app.add_option("--set", sets, "write a preferences integer before the start")
                       ->check(kSetting)
@@ -166,7 +166,7 @@ std::variant<Options, int> parseCommandLine(int argc, const char* const* argv) {
         if (*headless && !options.headless.frames && !options.headless.seconds)
             throw CLI::ValidationError("--headless", "needs --frames K or --seconds S");
         // These serve both runs on the simulated clock.
-        for (const char* name : {"--frames", "--input", "--seed"})
+        for (const char* name : {"--frames", "--input", "--seed", "--fps"})
             if (app.count(name) && !*headless && !*screenshot)
                 throw CLI::RequiresError(name, "--headless or --screenshot");
     } catch (const CLI::ParseError& error) {
