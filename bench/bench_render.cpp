@@ -1,8 +1,8 @@
 // The renderer on Mesa's software rasteriser (llvmpipe, 2 threads unless LP_NUM_THREADS says
-// otherwise): frames a second for a 300-object scene, the base map and the themed maps at phone
-// sizes, with the draw calls of a frame and the buffer reallocations of the timed frames; the
-// base map's passes one by one (shadow, surfaces, sky, particles, UI); and the time from process
-// start to the first frame written.
+// otherwise): frames a second for a 300-object scene and every map at phone sizes, with the draw
+// calls of a frame and the buffer reallocations of the timed frames; every map's passes one by one
+// (shadow, surfaces, sky, particles, UI); and the time from process start to the first frame
+// written.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/wait.h>
@@ -14,6 +14,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "app/EglContext.hpp"
 #include "app/Framebuffer.hpp"
@@ -131,52 +132,30 @@ BENCHMARK(busySceneFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A map two seconds into a run, as a player sees it.
-void playedMap(benchmark::State& state, int scene, bool passes) {
+// A map two seconds into a run, as a player sees it: width, height, scene.
+void playedMap(benchmark::State& state, bool passes) {
     context();
     Engine engine;
     engine.useCatalogue(Catalogue::read(LANESHIFT_SOURCE_DIR "/scenes/catalogue.json"),
                         LANESHIFT_SOURCE_DIR "/assets");
-    engine.scenes().start(scene);
+    engine.scenes().start(static_cast<int>(state.range(2)));
     for (int i = 0; i < 120; ++i) engine.frame(1.0 / 60);
     renderFrames(state, engine, passes);
 }
-void baseMapFrame(benchmark::State& state) { playedMap(state, scenes::kBase, false); }
-void baseMapPasses(benchmark::State& state) { playedMap(state, scenes::kBase, true); }
-// The themed maps: width, height, scene.
-void mapFrame(benchmark::State& state) {
-    playedMap(state, static_cast<int>(state.range(2)), false);
+void mapFrame(benchmark::State& state) { playedMap(state, false); }
+// The passes one by one (they then wait for each other, so the frame is a little slower).
+void mapPasses(benchmark::State& state) { playedMap(state, true); }
+
+// Every map at both phone sizes.
+void everyMap(benchmark::internal::Benchmark* bench) {
+    bench->ArgNames({"width", "height", "scene"});
+    for (const MapRow& map : kMaps)
+        for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}})
+            bench->Args({width, height, map.scene});
+    bench->Unit(benchmark::kMillisecond)->UseRealTime();
 }
-BENCHMARK(baseMapFrame)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(mapFrame)
-    ->ArgNames({"width", "height", "scene"})
-    ->Args({540, 960, scenes::kJurassic})
-    ->Args({1080, 1920, scenes::kJurassic})
-    ->Args({540, 960, scenes::kRoof})
-    ->Args({1080, 1920, scenes::kRoof})
-    ->Args({540, 960, scenes::kArctic})
-    ->Args({1080, 1920, scenes::kArctic})
-    ->Args({540, 960, scenes::kIslands})
-    ->Args({1080, 1920, scenes::kIslands})
-    ->Args({540, 960, scenes::kAquarium})
-    ->Args({1080, 1920, scenes::kAquarium})
-    ->Args({540, 960, scenes::kDesert})
-    ->Args({1080, 1920, scenes::kDesert})
-    ->Args({540, 960, scenes::kVillage})
-    ->Args({1080, 1920, scenes::kVillage})
-    ->Args({540, 960, scenes::kSpace})
-    ->Args({1080, 1920, scenes::kSpace})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
-BENCHMARK(baseMapPasses)
-    ->Args({540, 960})
-    ->Args({1080, 1920})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(mapFrame)->Apply(everyMap);
+BENCHMARK(mapPasses)->Apply(everyMap);
 
 // A new process up to its first frame drawn and written: `laneshift --screenshot` of the menu.
 void startToFirstFrame(benchmark::State& state) {
