@@ -152,7 +152,8 @@ void everyMap(benchmark::internal::Benchmark* bench) {
     for (const MapRow& map : kMaps)
         for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1920}})
             bench->Args({width, height, map.scene});
-    bench->Unit(benchmark::kMillisecond)->UseRealTime();
+    // The CPU column: every thread of the process, the rasteriser's too (steadier under load).
+    bench->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 }
 BENCHMARK(mapFrame)->Apply(everyMap);
 BENCHMARK(mapPasses)->Apply(everyMap);

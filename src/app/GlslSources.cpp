@@ -2,59 +2,76 @@
 
 namespace laneshift::glsl {
 
+// The sun's and the sky's light are worked out per corner: on the flat faces that make most of a
+// map they are exact, and on round ones they look the same. What the sun lights is then only
+// scaled by the shadow per pixel, and the fog, whose distance a large face does not interpolate,
+// is per pixel too.
 const char* const kSurfaceVertex = R"(precision highp float;
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColor;
-layout(location = 10) in vec4 aSurface;
+layout(location = 10) in vec4 aSurface;  // metallic, smoothness, shininess, lit
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vLight;
-flat out vec4 vColor;
-flat out vec4 vSurface;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec3 uCameraPosition;
+out vec3 vUnshadowed;  // what no shadow darkens
+out vec3 vSunlit;      // what the sun adds where it is not shadowed
+out vec3 vLight;       // in the shadow map: texture coordinates and depth
+out vec3 vToEye;
+vec3 shadowCoordinates(vec4 world, float facing) {
+    // The sun's view is orthographic, so these interpolate exactly.
+    vec3 p = (uLightViewProjection * world).xyz * 0.5 + 0.5;
+    // Faces the sun grazes need more slack against their own depth.
+    float f = max(facing, 1e-4);
+    p.z -= clamp(0.0004 * sqrt(max(1.0 - f * f, 0.0)) / f, 0.0001, 0.003);
+    return p;
+}
 void main() {
-    vColor = aColor;
-    vSurface = aSurface;
     vec4 world = aModel * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = aNormalMatrix * aNormal;
-    vLight = uLightViewProjection * world;
+    vec3 n = normalize(aNormalMatrix * aNormal);
+    vec3 toSun = -uSunDirection;
+    float facing = dot(n, toSun);
+    float diffuse = max(facing, 0.0);
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vToEye = uCameraPosition - world.xyz;
+    vec3 halfway = normalize(toSun + normalize(vToEye));
+    float specular =
+        diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), aSurface.z) * aSurface.y : 0.0;
+    vec3 albedo = aColor.rgb;
+    float metallic = aSurface.x;
+    vec3 specularColor = mix(vec3(0.04), albedo, metallic);
+    float lit = step(0.5, aSurface.w);
+    vUnshadowed = mix(albedo, (albedo * (1.0 - metallic) + specularColor * metallic) * ambient, lit);
+    vSunlit = lit * uSunColor * (albedo * (1.0 - metallic) * diffuse + specularColor * specular);
+    vLight = shadowCoordinates(world, facing);
     gl_Position = uViewProjection * world;
 }
 )";
 
 const char* const kSurfaceFragment = R"(precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vLight;
-flat in vec4 vColor;
-flat in vec4 vSurface;  // metallic, smoothness, shininess, lit
-uniform vec3 uSunDirection;
-uniform vec3 uSunColor;
+in vec3 vUnshadowed;
+in vec3 vSunlit;
+in vec3 vLight;
+in vec3 vToEye;
 uniform float uShadowStrength;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;  // half a texel of the shadow map
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uCameraPosition;
 uniform float uFogDensity;
 uniform vec3 uFogColor;
 layout(location = 0) out vec4 outColor;
 
-// For a face the sun lights (`facing` above 0).
-float sunVisibility(float facing) {
-    // The sun's view is orthographic: w is 1.
-    vec3 p = vLight.xyz * 0.5 + 0.5;
+// Without branches: a software rasteriser pays for every path of a divergent one anyway.
+float sunVisibility() {
+    vec3 p = vLight;
     // Outside the map nothing is shadowed.
     vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
     float strength = uShadowStrength * inside.x * inside.y * step(p.z, 1.0);
-    // Faces the sun grazes need more slack against their own depth.
-    float f = max(facing, 1e-4);
-    p.z -= clamp(0.0004 * sqrt(max(1.0 - f * f, 0.0)) / f, 0.0001, 0.003);
     // Four linear-filtered comparisons half a texel apart: a tent three texels wide, which
     // smooths the steps the map's texels leave along an edge.
     vec2 h = uShadowTexel;
@@ -65,35 +82,10 @@ float sunVisibility(float facing) {
     return mix(1.0, lit, strength);
 }
 
-vec3 shade(vec3 albedo) {
-    vec3 n = normalize(vNormal);
-    vec3 toSun = -uSunDirection;
-    float diffuse = max(dot(n, toSun), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    float specular = 0.0;
-    float visible = 1.0;
-    // Faces away from the sun take nothing from it: blocks of such pixels skip the highlight
-    // and the shadow lookup.
-    if (diffuse > 0.0) {
-        vec3 toEye = normalize(uCameraPosition - vWorld);
-        vec3 halfway = normalize(toSun + toEye);
-        specular = pow(max(dot(n, halfway), 0.0), vSurface.z) * vSurface.y;
-        visible = sunVisibility(diffuse);
-    }
-    float metallic = vSurface.x;
-    vec3 specularColor = mix(vec3(0.04), albedo, metallic);
-    vec3 direct = uSunColor * visible;
-    return albedo * (1.0 - metallic) * (ambient + direct * diffuse) +
-           specularColor * (direct * specular + ambient * metallic);
-}
-
 void main() {
-    vec3 color = vSurface.w > 0.5 ? shade(vColor.rgb) : vColor.rgb;
-    if (uFogDensity > 0.0) {
-        float clear = exp(-uFogDensity * distance(uCameraPosition, vWorld));
-        color = mix(uFogColor, color, clear);
-    }
-    outColor = vec4(color, 1.0);
+    vec3 color = vUnshadowed + vSunlit * sunVisibility();
+    float clear = exp(-uFogDensity * length(vToEye));
+    outColor = vec4(mix(uFogColor, color, clear), 1.0);
 }
 )";
 
