@@ -1,9 +1,9 @@
 // The bot, headless: how long it survives from the start of a run over 20 seeds, per map and frame
-// rate; a 10-minute run at 60 fps per map (the bot plays again after every end) with wall seconds,
-// frames a wall second, peak memory and the cost of a frame in minute 1 against minute 10; and an
-// hour of play on the base map with its memory at minute 1 and 60 and the cost of a frame in
-// minute 1 against minute 60. Peak memory is the process's: run one map alone for its own, e.g.
-// --benchmark_filter='tenMinutes.*/scene:9/'.
+// rate; a 10-minute run at 60 fps on every map (the bot plays again after every end) with wall
+// seconds, frames a wall second, peak memory and the cost of a frame in minute 1 against minute
+// 10; and an hour of play on every map with its memory at minute 1 and 60 and the cost of a frame
+// in minute 1 against minute 60. Peak memory is the process's: run one map alone for its own, e.g.
+// --benchmark_filter='anHour.*/scene:9/'.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -118,6 +118,12 @@ struct MinuteByMinute {
     double usPerFrame(std::size_t minute) const { return seconds[minute] / kFramesAMinute * 1e6; }
 };
 
+// Every map of the selector, by scene index.
+void everyMap(benchmark::internal::Benchmark* benchmark) {
+    benchmark->ArgName("scene");
+    for (const MapRow& map : kMaps) benchmark->Arg(map.scene);
+}
+
 void tenMinutesOfBotPlay(benchmark::State& state) {
     for (auto _ : state) {
         const MinuteByMinute played(10, static_cast<int>(state.range(0)));
@@ -129,23 +135,11 @@ void tenMinutesOfBotPlay(benchmark::State& state) {
         state.counters["runsPlayed"] = played.runs;
     }
 }
-BENCHMARK(tenMinutesOfBotPlay)
-    ->ArgName("scene")
-    ->Arg(kBaseMap)
-    ->Arg(scenes::kJurassic)
-    ->Arg(scenes::kAquarium)
-    ->Arg(scenes::kRoof)
-    ->Arg(scenes::kArctic)
-    ->Arg(scenes::kDesert)
-    ->Arg(scenes::kVillage)
-    ->Arg(scenes::kSpace)
-    ->Arg(scenes::kIslands)
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+BENCHMARK(tenMinutesOfBotPlay)->Apply(everyMap)->Iterations(1)->Unit(benchmark::kSecond);
 
 void anHourOfBotPlay(benchmark::State& state) {
     for (auto _ : state) {
-        const MinuteByMinute played(60);
+        const MinuteByMinute played(60, static_cast<int>(state.range(0)));
         state.counters["framesPerWallSecond"] = 60.0 * kFramesAMinute / played.wall;
         state.counters["peakMemoryMB"] = peakMegabytes();
         state.counters["memoryMinute1MB"] = played.memory.front();
@@ -164,7 +158,7 @@ void anHourOfBotPlay(benchmark::State& state) {
         state.counters["runsPlayed"] = played.runs;
     }
 }
-BENCHMARK(anHourOfBotPlay)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(anHourOfBotPlay)->Apply(everyMap)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 }  // namespace laneshift
