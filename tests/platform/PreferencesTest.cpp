@@ -70,6 +70,15 @@ void overwriteBytes(const fs::path& path, std::streamoff offset, const Bytes& by
     file.write(bytes.data(), std::ssize(bytes));
 }
 
+// Damage that always changes the byte, whatever a random salt or checksum made it.
+void flipByte(const fs::path& path, std::streamoff offset) {
+    std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+    file.seekg(offset);
+    const char byte = static_cast<char>(file.get());
+    file.seekp(offset);
+    file.put(static_cast<char>(~byte));
+}
+
 Bytes randomBytes(std::size_t size, unsigned seed) {
     std::mt19937 engine(seed);
     Bytes bytes(size);
@@ -575,7 +584,7 @@ TEST_F(SqliteStore, ADamagedLogIsCopiedAsideWithItsStoreAndALogACrashLeftIsNot) 
             }
         }
         const fs::path wal = path().string() + "-wal";
-        if (c.offset >= 0) overwriteBytes(wal, c.offset, {static_cast<char>(0x5A)});
+        if (c.offset >= 0) flipByte(wal, c.offset);
         const Bytes store = readBytes(path()), log = readBytes(wal);
 
         auto opened = open();
