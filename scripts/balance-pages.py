@@ -50,7 +50,7 @@ def steps(curve):
 def survival(maps, name, title):
     figure, axes = plt.subplots(figsize=(6, 3.6))
     for m in maps:
-        axes.plot(*steps(m["survival"]), label=label(m))
+        axes.plot(*steps(m["survival"]), label=label(m) + ("" if m["deaths"] else " (no death)"))
     axes.set(xlabel="seconds survived", ylabel="share of runs alive", ylim=(0, 1.05), title=title)
     axes.grid(alpha=0.3)
     axes.legend(fontsize=8)
