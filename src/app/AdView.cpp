@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/UiArea.hpp"
 #include "platform/DemoAds.hpp"
 
 namespace laneshift {
@@ -63,16 +64,17 @@ bool routeToAd(DemoAds& ads, const SDL_Event& event, glm::ivec2 windowSize) {
     const auto& overlay = ads.overlay();
     if (!overlay) return false;
     Vec2 at;
-    const Vec2 size = glm::max(Vec2(windowSize), Vec2(1, 1));
     if (event.type == SDL_MOUSEBUTTONUP && event.button.which != SDL_TOUCH_MOUSEID) {
-        at = {event.button.x / size.x * kScreenWidth,
-              (1 - event.button.y / size.y) * kScreenHeight};
+        at = UiArea::toReference(
+            {static_cast<float>(event.button.x), static_cast<float>(event.button.y)}, windowSize);
     } else if (event.type == SDL_FINGERUP) {
-        at = {event.tfinger.x * kScreenWidth, (1 - event.tfinger.y) * kScreenHeight};
+        at = UiArea::toReference({event.tfinger.x * static_cast<float>(windowSize.x),
+                                  event.tfinger.y * static_cast<float>(windowSize.y)},
+                                 windowSize);
     } else {
         const bool pointer = event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEMOTION ||
                              event.type == SDL_FINGERDOWN || event.type == SDL_FINGERMOTION ||
-                             event.type == SDL_MOUSEBUTTONUP;
+                             event.type == SDL_MOUSEBUTTONUP || event.type == SDL_KEYDOWN;
         return pointer;
     }
     for (std::size_t i = 0; i < overlay->buttons.size(); ++i)

@@ -49,7 +49,7 @@ void AudioMixer::afterFrame(Engine& engine) {
     const auto& played = engine.playback().sounds();
     for (; seen_ < played.size(); ++seen_) {
         // Only this frame's: a mixer made late does not replay the past.
-        if (!open_ || played[seen_].frame != engine.time().frame()) continue;
+        if (!open_ || paused_ || played[seen_].frame != engine.time().frame()) continue;
         Mix_Chunk* chunk = clip(played[seen_].clip);
         if (!chunk) continue;
         // The source may be gone already (destroyed in the frame it played): full volume then.
@@ -88,6 +88,12 @@ Mix_Chunk* AudioMixer::clip(const std::string& name) {
                                 ": it plays silent");
     clips_[name] = chunk;
     return chunk;
+}
+
+void AudioMixer::setPaused(bool paused) {
+    paused_ = paused;
+    if (!open_) return;
+    paused ? Mix_Pause(-1) : Mix_Resume(-1);
 }
 
 }  // namespace laneshift

@@ -23,6 +23,9 @@ public:
 
     // Plays what the engine's last frame played; call after every frame.
     void afterFrame(Engine& engine);
+    // Holds every playing sound where it is and plays nothing new (the window lost its focus), or
+    // lets them go on.
+    void setPaused(bool paused);
     // Whether sound reaches a device (the dummy driver counts: the mixing still runs).
     bool open() const { return open_; }
 
@@ -34,6 +37,7 @@ private:
     std::filesystem::path sounds_;
     Log* log_;
     bool open_ = false;
+    bool paused_ = false;                      // what plays meanwhile is not heard
     std::size_t seen_ = 0;                     // entries of the engine's sound record played
     std::map<std::string, Mix_Chunk*> clips_;  // null: the clip is missing (warned once)
 };

@@ -166,13 +166,16 @@ const char* const kUiVertex = R"(precision highp float;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
+// The window's bottom-left corner and size in reference pixels: the reference frame is its 9:16
+// area.
+uniform vec2 uWindowMin;
+uniform vec2 uWindowSize;
 out vec2 vUv;
 out vec4 vColor;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+    gl_Position = vec4((aPosition - uWindowMin) / uWindowSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 

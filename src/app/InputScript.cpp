@@ -65,10 +65,11 @@ InputAction pointer(const Event& event) {
 InputAction key(const Event& event) {
     const std::string name = text(event, "key");
     constexpr std::pair<std::string_view, Key> keys[] = {
-        {"left", Key::Left}, {"right", Key::Right}, {"up", Key::Up}, {"down", Key::Down}};
+        {"left", Key::Left}, {"right", Key::Right},   {"up", Key::Up},
+        {"down", Key::Down}, {"escape", Key::Escape}, {"p", Key::P}};
     for (const auto& [keyName, value] : keys)
         if (keyName == name) return input::KeyRelease{value};
-    fail("\"key\" must be \"left\", \"right\", \"up\" or \"down\"");
+    fail("\"key\" must be \"left\", \"right\", \"up\", \"down\", \"escape\" or \"p\"");
 }
 
 int callArgument(const Event& event, const std::string& call, ArgKind kind) {

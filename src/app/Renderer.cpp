@@ -144,6 +144,7 @@ void Renderer::draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     }
     timed(&PassTimes::ui, [&] {
+        glViewport(0, 0, pixels.x, pixels.y);
         atlas_.startFrame();
         painter_.begin(pixels);
         painter_.addScene(scene, extras.pointer);
@@ -322,7 +323,8 @@ void Renderer::ui(const std::vector<UiVertex>& vertices) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     uiBuffer_.upload(vertices.data(), vertices.size() * sizeof(UiVertex));
     uiProgram_.use();
-    uiProgram_.set("uScreen", Vec2(kScreenWidth, kScreenHeight));
+    uiProgram_.set("uWindowMin", painter_.window().min);
+    uiProgram_.set("uWindowSize", painter_.window().size());
     uiProgram_.set("uAtlas", 0);
     glActiveTexture(GL_TEXTURE0);
     atlas_.bind();

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
+#include "app/UiArea.hpp"
 #include "platform/Button.hpp"
 #include "platform/Engine.hpp"
 
@@ -11,6 +13,48 @@ namespace laneshift {
 namespace {
 
 constexpr float kStickDeadZone = 0.2f;
+
+// Where a key's swipe starts: the middle of the play area, clear of the HUD's buttons.
+constexpr Vec2 kKeySwipeStart{540, 760};
+// A swipe as long as a player's, past every swipe threshold of the run and the tutorial.
+constexpr float kKeySwipeLength = 200;
+
+// The straight swipe a key gives, in reference pixels with y up; none for other keys.
+std::optional<Vec2> keySwipe(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_UP:
+        case SDL_SCANCODE_W:
+            return Vec2{0, kKeySwipeLength};
+        case SDL_SCANCODE_DOWN:
+        case SDL_SCANCODE_S:
+            return Vec2{0, -kKeySwipeLength};
+        case SDL_SCANCODE_A:
+            return Vec2{-kKeySwipeLength, 0};
+        case SDL_SCANCODE_D:
+            return Vec2{kKeySwipeLength, 0};
+        default:
+            return std::nullopt;
+    }
+}
+
+std::optional<Key> releasedKey(SDL_Scancode code) {
+    switch (code) {
+        case SDL_SCANCODE_LEFT:
+            return Key::Left;
+        case SDL_SCANCODE_RIGHT:
+            return Key::Right;
+        case SDL_SCANCODE_UP:
+            return Key::Up;
+        case SDL_SCANCODE_DOWN:
+            return Key::Down;
+        case SDL_SCANCODE_ESCAPE:
+            return Key::Escape;
+        case SDL_SCANCODE_P:
+            return Key::P;
+        default:
+            return std::nullopt;
+    }
+}
 
 Button* topmostButtonAt(const Scene& scene, Vec2 point) {
     Button* top = nullptr;
@@ -59,25 +103,21 @@ SdlInput::Action SdlInput::handle(const SDL_Event& event) {
             onDevice(event.cdevice);
             break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_LEAVE) pointer_.over = false;
-            break;
+            return onWindow(event.window);
         default:
             break;
     }
     return Action::None;
 }
 
-Vec2 SdlInput::fromWindow(int x, int y) const {
-    const Vec2 size = glm::max(Vec2(windowSize_), Vec2(1, 1));
-    // Window coordinates run down from the top; the behaviours' run up from the bottom.
-    return {static_cast<float>(x) / size.x * kScreenWidth,
-            (1.0f - static_cast<float>(y) / size.y) * kScreenHeight};
+Vec2 SdlInput::fromWindow(float x, float y) const {
+    return UiArea::toReference({x, y}, windowSize_);
 }
 
 void SdlInput::onMouseButton(const SDL_MouseButtonEvent& button) {
     // Touches come as fingers too; their mouse copies would press twice.
     if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return;
-    const Vec2 at = fromWindow(button.x, button.y);
+    const Vec2 at = fromWindow(static_cast<float>(button.x), static_cast<float>(button.y));
     if (button.type == SDL_MOUSEBUTTONDOWN && !mouseHeld_ && !fingerHeld_) {
         mouseHeld_ = true;
         press(at);
@@ -89,14 +129,15 @@ void SdlInput::onMouseButton(const SDL_MouseButtonEvent& button) {
 
 void SdlInput::onMouseMotion(const SDL_MouseMotionEvent& motion) {
     if (motion.which == SDL_TOUCH_MOUSEID) return;
-    const Vec2 at = fromWindow(motion.x, motion.y);
+    const Vec2 at = fromWindow(static_cast<float>(motion.x), static_cast<float>(motion.y));
     pointer_.over = true;
     pointer_.position = at;
     if (mouseHeld_) moveTo(at);
 }
 
 void SdlInput::onFinger(const SDL_TouchFingerEvent& finger) {
-    const Vec2 at{finger.x * kScreenWidth, (1.0f - finger.y) * kScreenHeight};
+    const Vec2 at = fromWindow(finger.x * static_cast<float>(windowSize_.x),
+                               finger.y * static_cast<float>(windowSize_.y));
     if (finger.type == SDL_FINGERDOWN) {
         if (fingerHeld_ || mouseHeld_) return;  // the first finger is the pointer
         fingerHeld_ = true;
@@ -139,27 +180,38 @@ SdlInput::Action SdlInput::onKey(const SDL_KeyboardEvent& key) {
         if (key.repeat) return Action::None;
         heldKeys_.insert(code);
         updateAxes();
+        if (const auto swipe = keySwipe(code)) swipeFromKey(*swipe);
         return code == SDL_SCANCODE_F3 ? Action::ToggleOverlay : Action::None;
     }
     heldKeys_.erase(code);
     updateAxes();
-    switch (code) {
-        case SDL_SCANCODE_LEFT:
-            engine_->input().releaseKey(Key::Left);
-            break;
-        case SDL_SCANCODE_RIGHT:
-            engine_->input().releaseKey(Key::Right);
-            break;
-        case SDL_SCANCODE_UP:
-            engine_->input().releaseKey(Key::Up);
-            break;
-        case SDL_SCANCODE_DOWN:
-            engine_->input().releaseKey(Key::Down);
-            break;
-        default:
-            break;
-    }
+    if (const auto released = releasedKey(code)) engine_->input().releaseKey(*released);
     return Action::None;
+}
+
+// A press and its release, as a finger would give them; the input state holds the release to
+// the next frame. A pointer already held keeps its gesture.
+void SdlInput::swipeFromKey(Vec2 swipe) {
+    if (mouseHeld_ || fingerHeld_) return;
+    const UiPointer hover = pointer_;
+    press(kKeySwipeStart);
+    release(kKeySwipeStart + swipe);
+    pointer_ = hover;
+}
+
+SdlInput::Action SdlInput::onWindow(const SDL_WindowEvent& window) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_LEAVE:
+            pointer_.over = false;
+            return Action::None;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            engine_->input().loseFocus();
+            return Action::FocusLost;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            return Action::FocusGained;
+        default:
+            return Action::None;
+    }
 }
 
 void SdlInput::onControllerAxis(const SDL_ControllerAxisEvent& axis) {

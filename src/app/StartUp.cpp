@@ -43,11 +43,11 @@ void seed(Engine& engine, const HeadlessOptions& options, RunClock clock) {
         engine.random().seed(options.seed);
         return;
     }
-    // A seed from the clock, said so that a run can be replayed.
+    // A seed from the clock, a plain line of the game's log so that a run can be replayed.
     const auto seed =
         static_cast<std::uint32_t>(std::chrono::system_clock::now().time_since_epoch().count());
     engine.random().seed(seed);
-    engine.log().warn("random", "seed " + std::to_string(seed));
+    engine.log().line("seed " + std::to_string(seed));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/UiArea.hpp"
 #include "platform/Button.hpp"
 #include "platform/Image.hpp"
 #include "platform/Object.hpp"
@@ -36,8 +37,17 @@ Vec2 outlinePoint(const Rect& rect, float angle) {
 }  // namespace
 
 void UiPainter::begin(glm::ivec2 pixels) {
-    scale_ = Vec2(pixels) / Vec2(kScreenWidth, kScreenHeight);
+    const UiArea area = UiArea::in(pixels);
+    scale_ = Vec2(area.size) / Vec2(kScreenWidth, kScreenHeight);
+    window_ = {-Vec2(area.origin) / scale_,
+               Vec2(glm::max(pixels, glm::ivec2(1, 1)) - area.origin) / scale_};
     vertices_.clear();
+}
+
+Rect UiPainter::fillWindow(const Rect& rect) const {
+    const bool coversFrame = rect.min.x <= 0 && rect.min.y <= 0 && rect.max.x >= kScreenWidth &&
+                             rect.max.y >= kScreenHeight;
+    return coversFrame ? window_ : rect;
 }
 
 void UiPainter::addScene(const Scene& scene, const UiPointer& pointer) {
@@ -53,7 +63,7 @@ void UiPainter::visit(const Object& object, const UiPointer& pointer) {
         const Color tint = button ? tintOf(*button, pointer) : Color{1, 1, 1, 1};
         for (const auto& component : object.components()) {
             if (const auto* panel = dynamic_cast<const Panel*>(component.get()))
-                quad(rect, TextAtlas::whiteTexel(), TextAtlas::whiteTexel(), panel->color * tint);
+                addPanel(rect, panel->color * tint);
             else if (const auto* image = dynamic_cast<const Image*>(component.get()))
                 addImage(rect, *image, tint);
             else if (const auto* text = dynamic_cast<const Text*>(component.get()))
@@ -152,7 +162,7 @@ void UiPainter::addOverlay(const std::string& lines) {
 }
 
 void UiPainter::addPanel(const Rect& rect, Color color) {
-    quad(rect, TextAtlas::whiteTexel(), TextAtlas::whiteTexel(), color);
+    quad(fillWindow(rect), TextAtlas::whiteTexel(), TextAtlas::whiteTexel(), color);
 }
 
 void UiPainter::quad(const Rect& rect, Vec2 uvMin, Vec2 uvMax, Color color) {

@@ -33,18 +33,22 @@ struct UiPointer {
 
 // Lays out the UI of a scene as triangles on the 1080 x 1920 reference frame, in scene order
 // (a parent under its children, a rectangle under its text), for a target of a given size in
-// pixels. Texts are sized and wrapped in target pixels, so they stay sharp at any size.
+// pixels. The reference frame is the target's largest centred 9:16 area; a panel that covers the
+// whole frame (an overlay) covers the whole target. Texts are sized and wrapped in target pixels,
+// so they stay sharp at any size.
 class UiPainter {
 public:
     explicit UiPainter(TextAtlas& atlas) : atlas_(&atlas) {}
 
     // Starts a frame for a target of `pixels`.
     void begin(glm::ivec2 pixels);
+    // The whole target in reference pixels.
+    const Rect& window() const { return window_; }
     // Every active UI element of the scene, with buttons tinted for the pointer.
     void addScene(const Scene& scene, const UiPointer& pointer);
     // Lines of text on a dark panel in the top left corner, over everything (the debug overlay).
     void addOverlay(const std::string& lines);
-    // A plain rectangle.
+    // A plain rectangle; one that covers the reference frame covers the whole target.
     void addPanel(const Rect& rect, Color color);
     // Lines of text inside `rect`, centred vertically; `key` names them in the text atlas and
     // must differ from every other text's (the front end's own use keys from kFrontEndKeys).
@@ -66,7 +70,11 @@ private:
     static Color tintOf(const Button& button, const UiPointer& pointer);
 
     TextAtlas* atlas_;
+    // The whole target for a panel that covers the reference frame.
+    Rect fillWindow(const Rect& rect) const;
+
     Vec2 scale_{1, 1};  // target pixels per reference pixel
+    Rect window_{{0, 0}, {kScreenWidth, kScreenHeight}};
     std::vector<UiVertex> vertices_;
 };
 

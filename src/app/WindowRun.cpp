@@ -198,6 +198,12 @@ void WindowRun::play() {
                 case SdlInput::Action::ToggleOverlay:
                     overlay = !overlay;
                     break;
+                case SdlInput::Action::FocusLost:
+                    audio.setPaused(true);
+                    break;
+                case SdlInput::Action::FocusGained:
+                    audio.setPaused(false);
+                    break;
                 case SdlInput::Action::None:
                     break;
             }

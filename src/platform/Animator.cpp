@@ -14,6 +14,12 @@ namespace {
 // rounding.
 constexpr float kWeightSnap = 1e-5f;
 
+// A rotation read back from the physics body comes back a few float steps off what was written:
+// that is the same rotation, not a new base someone else set (else a lean never blends out).
+constexpr float kSameRotation = 1e-6f;
+
+bool sameRotation(Quat a, Quat b) { return std::abs(glm::dot(a, b)) >= 1.0f - kSameRotation; }
+
 using PoseValue = std::optional<Vec3> AnimatorPose::*;
 const std::pair<const char*, PoseValue> kPoseKeys[] = {
     {"position", &AnimatorPose::position},
@@ -122,7 +128,7 @@ Vec3 Animator::blendVec3(Track<Vec3>& track, Vec3 current, PoseValue value) {
 }
 
 Quat Animator::blendRotation(Quat current) {
-    if (!rotation_.primed || current != rotation_.written) rotation_.base = current;
+    if (!rotation_.primed || !sameRotation(current, rotation_.written)) rotation_.base = current;
     rotation_.primed = true;
     Quat out = rotation_.base;
     for (const Blend& blend : blends_)

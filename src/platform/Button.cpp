@@ -41,6 +41,11 @@ bool Button::accepts(Vec2 point) const {
     return interactable && rect_ && object().activeInHierarchy() && rect_->rect().contains(point);
 }
 
+Vec2 Button::centre() const {
+    const Rect rect = rect_->rect();
+    return (rect.min + rect.max) * 0.5f;
+}
+
 void Button::click() { binding_.invoke(engine()); }
 
 bool pressButton(Object& object) {

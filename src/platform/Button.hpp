@@ -9,8 +9,8 @@
 
 namespace laneshift {
 
-// A UI element that calls a public method of a component when pressed: a press that lands on it
-// and a release inside its object's UiRect.
+// A UI element that calls a public method of a component when tapped: a press that lands on it
+// and a release inside its object's UiRect (ButtonRouter has the whole rule).
 class Button : public Component {
 public:
     Object* target = nullptr;  // the object holding the component; read at build
@@ -26,6 +26,8 @@ public:
     // Whether a press or release at `point` (reference pixels) lands on the button: it is
     // active, interactable, and the point is inside its rectangle.
     bool accepts(Vec2 point) const;
+    // The middle of its rectangle, in reference pixels.
+    Vec2 centre() const;
     // Calls the bound method; nothing when its component is gone.
     void click();
 

@@ -10,13 +10,31 @@ void ButtonRouter::route(Input& input, Scene& scene) {
     if (input.claimedReleased()) {
         auto* button = static_cast<Button*>(scene.engine().component(pressed_));
         pressed_ = {};
-        if (button && button->accepts(input.pointerPosition())) button->click();
+        if (button && withinSlop(input.pointerPosition()) &&
+            button->accepts(input.pointerPosition()))
+            button->click();
+    } else if (input.pointerHeld() && !withinSlop(input.pointerPosition())) {
+        // A drag that began on a button: no click, and still no swipe for the behaviours.
+        pressed_ = {};
     }
     if (!input.pointerPressed()) return;
     if (Button* hit = topmostAt(scene, input.pointerPosition())) {
         input.claimPress();
         pressed_ = hit->handle();
+        pressedAt_ = input.pointerPosition();
     }
+}
+
+bool ButtonRouter::tap(Button& button, const Scene& scene) {
+    const Vec2 centre = button.centre();
+    if (topmostAt(scene, centre) != &button) return false;
+    button.click();
+    return true;
+}
+
+bool ButtonRouter::withinSlop(Vec2 point) const {
+    const Vec2 moved = point - pressedAt_;
+    return glm::dot(moved, moved) < kTapSlop * kTapSlop;
 }
 
 Button* ButtonRouter::topmostAt(const Scene& scene, Vec2 point) {

@@ -32,7 +32,7 @@ void Engine::setScene(std::unique_ptr<Scene> scene) {
 //   3. physics: while game time holds a fixed step, onPhysicsStep, forces, one world step, then
 //      contact and trigger events;
 //   4. input: this frame's pointer and key changes; a press on a button belongs to the button,
-//      otherwise a release calls the scene's pointer-release binding;
+//      otherwise a release calls the scene's pointer-release binding; then the key bindings;
 //   5. onFrame of every active, started component, in scene order;
 //   6. routines and delayed calls that have come due;
 //   7. animation;
@@ -63,6 +63,7 @@ void Engine::handleInput() {
     input_.beginFrame();
     buttons_.route(input_, *scene_);
     if (input_.pointerReleased() && scene_->pointerRelease) scene_->pointerRelease->invoke(*this);
+    scene_->keyBindings.press(input_, *scene_);
 }
 
 void Engine::endFrame() {

@@ -1,6 +1,7 @@
 #include "platform/Input.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace laneshift {
 
@@ -21,6 +22,7 @@ void Input::setAxis(std::string name, float value) { axes_[std::move(name)] = va
 
 void Input::beginFrame() {
     pressed_ = released_ = claimedReleased_ = false;
+    focusLost_ = std::exchange(focusLostQueued_, false);
     releasedKeys_.swap(queuedKeys_);
     queuedKeys_.clear();
     std::vector<Event> events;

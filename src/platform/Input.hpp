@@ -9,11 +9,13 @@
 
 namespace laneshift {
 
-enum class Key { Left, Right, Up, Down };
+// The keys the input state reports: the arrows, and the keys scenes bind to buttons.
+enum class Key { Left, Right, Up, Down, Escape, P };
 
 // The input state behaviours read: the primary pointer (mouse or touch) in pixels with y upward,
-// arrow keys released this frame, and named axes. The front end, a test or an input script feeds
-// it; the engine applies what arrived at the input phase of each frame.
+// keys released this frame, and named axes; and whether the window lost its focus this frame. The
+// front end, a test or an input script feeds it; the engine applies what arrived at the input phase
+// of each frame.
 class Input {
 public:
     // What the behaviours read during the frame.
@@ -24,6 +26,7 @@ public:
     bool keyReleased(Key key) const;
     // An axis value from -1 to 1; 0 for an axis never set.
     float axis(std::string_view name) const;
+    bool focusLost() const { return focusLost_; }
 
     // Feeding: events queue until the next input phase.
     void pointerDown(Vec2 position);
@@ -31,6 +34,7 @@ public:
     void pointerMove(Vec2 position);
     void releaseKey(Key key);
     void setAxis(std::string name, float value);
+    void loseFocus() { focusLostQueued_ = true; }
 
     // The press of this frame landed on a button: behaviours see neither it nor its release.
     void claimPress() {
@@ -61,6 +65,8 @@ private:
     bool held_ = false;
     bool claimed_ = false;
     bool claimedReleased_ = false;
+    bool focusLost_ = false;
+    bool focusLostQueued_ = false;
 };
 
 }  // namespace laneshift

@@ -9,6 +9,7 @@
 
 #include "platform/ActiveList.hpp"
 #include "platform/Asset.hpp"
+#include "platform/KeyBindings.hpp"
 #include "platform/MaterialLibrary.hpp"
 #include "platform/MethodBinding.hpp"
 #include "platform/Object.hpp"
@@ -64,6 +65,8 @@ public:
 
     // The method a pointer release calls (the run's `move`).
     std::optional<MethodBinding> pointerRelease;
+    // The buttons keys and the window's focus press.
+    KeyBindings keyBindings;
     // The materials its files declare and those made while it runs.
     MaterialLibrary& materials() { return materials_; }
     // The sun, fog and sky.

@@ -187,6 +187,8 @@ std::unique_ptr<Scene> SceneBuilder::build(Engine& engine, std::shared_ptr<const
     reader.resolveAll(nullptr);
     loadRender(*scene, *desc);
     scene->pointerRelease = bindPointerRelease(*scene, *desc);
+    if (!desc->keyBindings.is_null())
+        scene->keyBindings = KeyBindings::read(desc->keyBindings, desc->keyBindingsPlace, *scene);
     scene->setDescription(std::move(desc));
     return scene;
 }

@@ -67,8 +67,10 @@ struct SceneDesc {
     std::string file;
     std::string name;
     std::vector<ObjectDesc> objects;
-    Json pointerRelease;                // {"object": path, "method": name} or null
-    SourcePlace pointerReleasePlace;    // the file (the scene's or a piece's) that declared it
+    Json pointerRelease;              // {"object": path, "method": name} or null
+    SourcePlace pointerReleasePlace;  // the file (the scene's or a piece's) that declared it
+    Json keyBindings;                 // {"Escape": [button paths], ...} or null
+    SourcePlace keyBindingsPlace;
     std::vector<SectionDesc> sections;  // in the order the files were read, the scene file first
 };
 

@@ -56,10 +56,10 @@ std::string readText(const std::filesystem::path& path, const SourcePlace& place
 void checkRootKeys(const Json& root, const SourcePlace& place) {
     for (const auto& [key, value] : root.items())
         if (key != "name" && key != "objects" && key != "materials" && key != "render" &&
-            key != "assets" && key != "pointerRelease")
+            key != "assets" && key != "pointerRelease" && key != "keyBindings")
             throw SceneError(at(place, key),
                              "a known scene key (name, objects, materials, render, assets, "
-                             "pointerRelease), not \"" +
+                             "pointerRelease, keyBindings), not \"" +
                                  key + "\"");
 }
 
@@ -73,18 +73,29 @@ void takeSections(const Json& root, const SourcePlace& place, bool piece, SceneD
         if (root.contains(key)) scene.sections.push_back({key, root[key], at(place, key)});
 }
 
-// Takes the pointer-release binding of the scene file or of one piece it includes.
+// Takes a binding the scene file or one piece it includes declares; two are a mistake.
+void takeBinding(const Json& root, const SourcePlace& place, const char* key, const char* what,
+                 Json& binding, SourcePlace& bindingPlace) {
+    if (!root.contains(key)) return;
+    const SourcePlace here = at(place, key);
+    if (!binding.is_null())
+        throw SceneError(
+            here, std::string("one ") + what + ", but there is one in " + bindingPlace.describe());
+    binding = root[key];
+    bindingPlace = here;
+}
+
+// Takes the pointer-release binding and the key bindings.
 void takeBindings(const Json& root, const SourcePlace& place, SceneDesc& scene) {
-    if (!root.contains("pointerRelease")) return;
-    const Json& value = root["pointerRelease"];
-    const SourcePlace here = at(place, "pointerRelease");
-    if (!value.is_object() || !value.contains("object") || !value.contains("method"))
-        throw SceneError(here, "{\"object\": path, \"method\": name}");
-    if (!scene.pointerRelease.is_null())
-        throw SceneError(here, "one pointer release binding, but there is one in " +
-                                   scene.pointerReleasePlace.describe());
-    scene.pointerRelease = value;
-    scene.pointerReleasePlace = here;
+    if (root.contains("pointerRelease")) {
+        const Json& value = root["pointerRelease"];
+        if (!value.is_object() || !value.contains("object") || !value.contains("method"))
+            throw SceneError(at(place, "pointerRelease"), "{\"object\": path, \"method\": name}");
+    }
+    takeBinding(root, place, "pointerRelease", "pointer release binding", scene.pointerRelease,
+                scene.pointerReleasePlace);
+    takeBinding(root, place, "keyBindings", "set of key bindings", scene.keyBindings,
+                scene.keyBindingsPlace);
 }
 
 // A JSON path segment for a key that may hold '/' or '~'.

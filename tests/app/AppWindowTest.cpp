@@ -36,7 +36,8 @@ TEST_F(AppWindow, ClosingTheWindowQuitsAndKeepsItsPlace) {
           json{{"fontPath", font}, {"windowWidth", 300}, {"windowHeight", 500}}.dump());
     const test::Outcome outcome = runThenClose({}, 1.5);
     ASSERT_EQ(outcome.status, 0) << outcome.err;
-    EXPECT_NE(outcome.err.find("[random] seed "), std::string::npos) << outcome.err;
+    // The seed is a plain line of the game's log, not a warning.
+    EXPECT_EQ(outcome.err.find("seed "), std::string::npos) << outcome.err;
     const json kept = json::parse(read("config/laneshift/settings.json"));
     EXPECT_EQ(kept["fontPath"], font);
     EXPECT_EQ(kept["windowWidth"], 300);
@@ -44,7 +45,7 @@ TEST_F(AppWindow, ClosingTheWindowQuitsAndKeepsItsPlace) {
     EXPECT_TRUE(kept.contains("windowX"));
     // The store lives under the user's data folder, the game's log under its state folder.
     EXPECT_TRUE(std::filesystem::exists(dir / "data/laneshift/prefs.sqlite3"));
-    EXPECT_TRUE(std::filesystem::exists(dir / "state/laneshift/log.txt"));
+    EXPECT_EQ(read("state/laneshift/log.txt").rfind("seed ", 0), 0u);
 }
 
 TEST_F(AppWindow, StartsThatCannotPlayEndWithAClearMessage) {

@@ -119,7 +119,7 @@ TEST_F(SdlInputTest, PressOnAButtonIsTheButtonsAndNoSwipe) {
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {"release inside", 300, 500, {"hit"}},
+        {"release inside", 275, 485, {"hit"}},
         {"release outside", 300, 800, {}},
     };
     for (const Case& c : cases) {
@@ -132,6 +132,43 @@ TEST_F(SdlInputTest, PressOnAButtonIsTheButtonsAndNoSwipe) {
         EXPECT_EQ(calls, c.expected) << c.what;
         EXPECT_FALSE(engine.component(input.pointer().pressed)) << c.what;
     }
+}
+
+TEST_F(SdlInputTest, ThePointerMapsOverTheCentredNineBySixteenArea) {
+    struct Case {
+        glm::ivec2 window;
+        int x, y;       // a mouse press, window coordinates
+        Vec2 expected;  // reference pixels
+    };
+    const Case cases[] = {
+        {{540, 960}, 135, 240, {270, 1440}},
+        {{1000, 960}, 365, 240, {270, 1440}},  // the area is 540 wide from x 230
+        {{540, 1200}, 135, 360, {270, 1440}},  // 960 high from y 120
+        {{1280, 720}, 437, 0, {0, 1920}},      // 405 x 720 from x 437: its top-left corner
+        {{1280, 720}, 32, 720, {-1080, 0}},    // left of the area, outside the frame
+    };
+    for (const Case& c : cases) {
+        input.setWindowSize(c.window);
+        mouse(SDL_MOUSEBUTTONDOWN, c.x, c.y);
+        frames(1);
+        EXPECT_EQ(engine.input().pointerPosition(), c.expected) << c.window.x << "x" << c.window.y;
+        mouse(SDL_MOUSEBUTTONUP, c.x, c.y);
+        finger(SDL_FINGERDOWN, 0.5f, 0.5f);
+        frames(2);
+        // The area starts on a whole pixel: within one and a half reference pixels.
+        EXPECT_LT(glm::distance(engine.input().pointerPosition(), Vec2(540, 960)), 1.5f)
+            << "a finger in the middle of " << c.window.x << "x" << c.window.y;
+        finger(SDL_FINGERUP, 0.5f, 0.5f);
+        frames(2);
+    }
+    // The button in the middle of the reference frame is in the middle of a wide window too.
+    calls.clear();
+    input.setWindowSize({1280, 720});
+    mouse(SDL_MOUSEBUTTONDOWN, 640, 360);
+    frames(2);
+    mouse(SDL_MOUSEBUTTONUP, 640, 360);
+    frames(2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"hit"}));
 }
 
 TEST_F(SdlInputTest, ATouchPressesOnceThoughSdlCopiesItAsAMouse) {
@@ -158,6 +195,65 @@ TEST_F(SdlInputTest, ArrowsAreReleasedOnTheirFrame) {
     EXPECT_FALSE(engine.input().keyReleased(Key::Right));
     frames(1);
     EXPECT_FALSE(engine.input().keyReleased(Key::Left));
+}
+
+TEST_F(SdlInputTest, KeysSwipeThroughThePointerAsAFingerWould) {
+    struct Case {
+        SDL_Scancode code;
+        Vec2 end;  // from (540, 760), 200 reference pixels away
+    };
+    const Case cases[] = {
+        {SDL_SCANCODE_W, {540, 960}}, {SDL_SCANCODE_UP, {540, 960}},
+        {SDL_SCANCODE_S, {540, 560}}, {SDL_SCANCODE_DOWN, {540, 560}},
+        {SDL_SCANCODE_A, {340, 760}}, {SDL_SCANCODE_D, {740, 760}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        key(SDL_KEYDOWN, c.code);
+        frames(1);
+        EXPECT_TRUE(engine.input().pointerPressed()) << c.code;
+        EXPECT_EQ(engine.input().pointerPosition(), Vec2(540, 760)) << c.code;
+        frames(1);
+        EXPECT_TRUE(engine.input().pointerReleased()) << c.code;
+        EXPECT_EQ(engine.input().pointerPosition(), c.end) << c.code;
+        key(SDL_KEYUP, c.code);
+        frames(1);
+        EXPECT_EQ(calls, (std::vector<std::string>{"seen press", "release"})) << c.code;
+    }
+    // A held pointer keeps its own gesture; a key's repeat swipes nothing.
+    calls.clear();
+    mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    key(SDL_KEYDOWN, SDL_SCANCODE_W);
+    frames(2);
+    mouse(SDL_MOUSEBUTTONUP, 100, 150);
+    key(SDL_KEYUP, SDL_SCANCODE_W);
+    SDL_Event repeat{};
+    repeat.type = SDL_KEYDOWN;
+    repeat.key.repeat = 1;
+    repeat.key.keysym.scancode = SDL_SCANCODE_D;
+    input.handle(repeat);
+    frames(3);
+    EXPECT_EQ(calls, (std::vector<std::string>{"seen press", "release"}));
+    EXPECT_EQ(engine.input().pointerPosition(), Vec2(200, 1620));
+}
+
+TEST_F(SdlInputTest, EscapePAndALostFocusReachTheInputState) {
+    key(SDL_KEYDOWN, SDL_SCANCODE_ESCAPE);
+    key(SDL_KEYUP, SDL_SCANCODE_ESCAPE);
+    key(SDL_KEYUP, SDL_SCANCODE_P);
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    EXPECT_EQ(input.handle(focus), SdlInput::Action::FocusLost);
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    EXPECT_EQ(input.handle(focus), SdlInput::Action::FocusGained);
+    frames(1);
+    EXPECT_TRUE(engine.input().keyReleased(Key::Escape));
+    EXPECT_TRUE(engine.input().keyReleased(Key::P));
+    EXPECT_TRUE(engine.input().focusLost());
+    frames(1);
+    EXPECT_FALSE(engine.input().focusLost());
+    EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(SdlInputTest, AxesComeFromKeysAndTheLeftStick) {

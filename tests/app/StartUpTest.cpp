@@ -71,7 +71,11 @@ TEST_F(StartUp, TheWindowKeepsTheStoreFileAndAClockSeedTheOthersMemoryAndTheirSe
                                   std::string(c.prefs.empty() ? "" : " --prefs");
         EXPECT_EQ(fs::exists(dir / "window.sqlite3"), c.windowFile) << label;
         EXPECT_EQ(fs::exists(own), !c.prefs.empty()) << label;
-        EXPECT_EQ(engine.log().warnings().size(), c.seedSaid ? 1u : 0u) << label;
+        EXPECT_TRUE(engine.log().warnings().empty()) << label;
+        ASSERT_EQ(engine.log().lines().size(), c.seedSaid ? 1u : 0u) << label;
+        if (c.seedSaid) {
+            EXPECT_EQ(engine.log().lines()[0].rfind("seed ", 0), 0u) << label;
+        }
         if (c.clock == RunClock::Simulated) {
             EXPECT_EQ(engine.random().range(0, 1000000), Random(11).range(0, 1000000)) << label;
         }

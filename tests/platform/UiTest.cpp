@@ -109,7 +109,7 @@ TEST_F(UiButton, PressAndReleaseInsideCallsItsMethodOnceAndNothingElse) {
         calls.clear();
         test::loadText(engine, buttonScene(button("Back", c.binding)));
         test::runFrames(engine, 1);
-        tap({540, 960}, {700, 1000});
+        tap({540, 960}, {560, 975});
         EXPECT_EQ(calls, std::vector<std::string>{c.call}) << c.binding;
     }
 }
@@ -135,6 +135,42 @@ TEST_F(UiButton, PointerAwayFromAButtonStaysWithTheBehaviours) {
         engine.input().pointerUp(c.up);
         test::runFrames(engine, 2);
         EXPECT_EQ(calls, c.expected) << c.down.x << "," << c.down.y << " hidden " << c.hideBack;
+    }
+}
+
+TEST_F(UiButton, OnlyATapOnAButtonShownBeforeThePressFiresIt) {
+    struct Case {
+        const char* what;
+        std::vector<Vec2> path;  // press, moves in later frames, release
+        bool showAfterPress;
+        std::vector<std::string> expected;
+    };
+    const Vec2 centre{540, 960};
+    const Case cases[] = {
+        {"moved less than the slop", {centre, {560, 975}}, false, {"hit()"}},
+        {"dragged 220 px inside the button", {{430, 960}, {650, 960}}, false, {}},
+        {"dragged away and back", {centre, {640, 960}, centre}, false, {}},
+        {"a drag that began on it is no swipe either", {centre, {540, 600}}, false, {}},
+        {"shown under a held press",
+         {centre, centre},
+         true,
+         {"seen press", "release()", "seen release"}},
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        Scene& scene = test::loadText(engine, buttonScene(kBack));
+        if (c.showAfterPress) scene.find("UI/Back")->setActive(false);
+        test::runFrames(engine, 1);
+        engine.input().pointerDown(c.path.front());
+        test::runFrames(engine, 2);
+        if (c.showAfterPress) scene.find("UI/Back")->setActive(true);
+        for (std::size_t i = 1; i + 1 < c.path.size(); ++i) {
+            engine.input().pointerMove(c.path[i]);
+            test::runFrames(engine, 2);
+        }
+        engine.input().pointerUp(c.path.back());
+        test::runFrames(engine, 2);
+        EXPECT_EQ(calls, c.expected) << c.what;
     }
 }
 

@@ -2,7 +2,9 @@
 // and every obstacle has a way through that the player can read from its shape.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "platform/Animator.hpp"
@@ -53,6 +55,12 @@ protected:
         frames(1);
         e().input().pointerUp({540 + dx, 900 + dy});
         frames(1);
+    }
+
+    // How far the cube leans from upright, in degrees.
+    float lean() {
+        const Quat q = cube().rotation();
+        return glm::degrees(2 * std::acos(std::min(1.0f, std::abs(q.w))));
     }
 
     // The spawner's lanes, left to right, as the scene sets them.
@@ -135,6 +143,26 @@ TEST_F(BaseMapTest, AStandInWithTheNextObstacleJustBehindItCanStillBePassed) {
         frames(90);
         EXPECT_FALSE(crashed()) << standIn << ", crates in lane " << open;
     }
+}
+
+TEST_F(BaseMapTest, TheLeanOfALaneChangeBlendsOutWhenItsParameterGoesFalse) {
+    swipe(200, 0);
+    frames(3);
+    EXPECT_GT(lean(), 8) << "leaning into the right lane";
+    frames(30);  // "cleanAnim" 0.2 s after the swipe, then the blend out
+    EXPECT_FALSE(cube().get<Animator>()->getBool("right"));
+    EXPECT_LT(lean(), 0.01f) << "upright again after a swipe";
+
+    // An arrow's lean stays until the next swipe's "cleanAnim".
+    e().input().releaseKey(Key::Left);
+    frames(60);
+    EXPECT_TRUE(cube().get<Animator>()->getBool("left"));
+    EXPECT_GT(lean(), 11) << "still leaning a second after the arrow";
+    swipe(-200, 0);
+    frames(30);
+    EXPECT_FALSE(cube().get<Animator>()->getBool("left"));
+    EXPECT_LT(lean(), 0.01f) << "upright again after the next swipe";
+    EXPECT_NEAR(cube().position().x, laneX(-1), 1e-4f);
 }
 
 }  // namespace
