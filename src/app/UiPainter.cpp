@@ -123,11 +123,11 @@ void UiPainter::addRadial(const Rect& rect, float fill, Color color) {
 }
 
 void UiPainter::addText(const Rect& rect, const Text& text, std::uint64_t key) {
-    addLines(rect, text.text, text.fontSize, text.color, text.alignment, key);
+    addLines(rect, text.text, text.fontSize, text.color, text.alignment, key, text.outline);
 }
 
 void UiPainter::addLines(const Rect& rect, const std::string& lines, int fontSize, Color color,
-                         TextAlignment alignment, std::uint64_t key) {
+                         TextAlignment alignment, std::uint64_t key, Color outline) {
     const int pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale_.y));
     const int wrap = static_cast<int>(rect.size().x * scale_.x);
     const TextImage* image = atlas_->image(key, lines, pixelSize, wrap, alignment);
@@ -149,6 +149,15 @@ void UiPainter::addLines(const Rect& rect, const std::string& lines, int fontSiz
                static_cast<float>(TextAtlas::kSize);
     };
     const Vec2 a = uvAt(shown.min), b = uvAt(shown.max);
+    if (outline.a > 0) {
+        // The glyphs again under the text, shifted a few whole target pixels all around.
+        const float width = std::max(1.0f, std::round(static_cast<float>(pixelSize) / 18.0f));
+        for (const Vec2 way : {Vec2{-1, -1}, Vec2{0, -1}, Vec2{1, -1}, Vec2{-1, 0}, Vec2{1, 0},
+                               Vec2{-1, 1}, Vec2{0, 1}, Vec2{1, 1}}) {
+            const Vec2 shift = way * width / scale_;
+            quad({shown.min + shift, shown.max + shift}, a, b, outline);
+        }
+    }
     quad(shown, a, b, color);
 }
 

@@ -53,7 +53,7 @@ public:
     // Lines of text inside `rect`, centred vertically; `key` names them in the text atlas and
     // must differ from every other text's (the front end's own use keys from kFrontEndKeys).
     void addLines(const Rect& rect, const std::string& lines, int fontSize, Color color,
-                  TextAlignment alignment, std::uint64_t key);
+                  TextAlignment alignment, std::uint64_t key, Color outline = {0, 0, 0, 0});
     // Atlas keys of the front end's own texts count down from here; elements' keys are their
     // handles, which never come near.
     static constexpr std::uint64_t kFrontEndKeys = ~std::uint64_t{0};

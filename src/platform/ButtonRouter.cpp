@@ -2,6 +2,7 @@
 
 #include "platform/Button.hpp"
 #include "platform/Engine.hpp"
+#include "platform/SwipeArea.hpp"
 
 namespace laneshift {
 
@@ -17,12 +18,23 @@ void ButtonRouter::route(Input& input, Scene& scene) {
         // A drag that began on a button: no click, and still no swipe for the behaviours.
         pressed_ = {};
     }
+    if (input.pointerReleased()) {
+        if (auto* area = static_cast<SwipeArea*>(scene.engine().component(swipeArea_)))
+            area->swipe(swipeFrom_, input.pointerPosition());
+        swipeArea_ = {};
+    }
     if (!input.pointerPressed()) return;
     if (Button* hit = topmostAt(scene, input.pointerPosition())) {
         input.claimPress();
         pressed_ = hit->handle();
         pressedAt_ = input.pointerPosition();
+        return;
     }
+    swipeArea_ = {};
+    swipeFrom_ = input.pointerPosition();
+    scene.active(SwipeArea::classInfo()).forEach([&](Component& c) {
+        if (static_cast<SwipeArea&>(c).accepts(swipeFrom_)) swipeArea_ = c.handle();
+    });
 }
 
 bool ButtonRouter::tap(Button& button, const Scene& scene) {

@@ -14,7 +14,8 @@ class Scene;
 // fires when the release comes inside it and the pointer never went a tap's slop away from where
 // it pressed. A button reached by a press has been shown since before the frame took that press
 // (an object shown during a frame joins the buttons at the next one). Overlapping buttons: the
-// last in scene order is on top.
+// last in scene order is on top. A press on no button that begins in a swipe area makes its
+// release a swipe across that area too.
 class ButtonRouter {
 public:
     // How far, in reference pixels, a tap may move and still be a tap.
@@ -32,6 +33,8 @@ private:
 
     Handle pressed_;  // the button holding the press; stale once it is destroyed or dragged off
     Vec2 pressedAt_{0, 0};
+    Handle swipeArea_;  // the swipe area a press on no button began in
+    Vec2 swipeFrom_{0, 0};
 };
 
 }  // namespace laneshift

@@ -16,14 +16,16 @@ struct EnumNames<TextAlignment> {
     static constexpr std::array<std::string_view, 3> names{"left", "center", "right"};
 };
 
-// A line of text inside its object's UiRect, centred vertically.
+// A line of text inside its object's UiRect, centred vertically, with an outline that keeps it
+// readable on any background (none while its alpha is 0).
 class Text : public Component {
 public:
     std::string text;
     std::int32_t fontSize = 40;  // reference pixels
     Color color{1, 1, 1, 1};
     TextAlignment alignment = TextAlignment::Center;
-    FIELDS(Text, text, fontSize, color, alignment)
+    Color outline{0, 0, 0, 0};
+    FIELDS(Text, text, fontSize, color, alignment, outline)
     ENGINE_COMPONENT
 };
 

@@ -18,7 +18,7 @@ std::vector<std::string> calls;
 class UiReceiver : public Component {
 public:
     FIELDS(UiReceiver)
-    METHODS(UiReceiver, hit, pick, flag, release)
+    METHODS(UiReceiver, hit, pick, flag, release, other)
 
     void onFrame() override {
         if (input().pointerPressed()) calls.push_back("seen press");
@@ -28,6 +28,7 @@ public:
     void pick(int n) { calls.push_back("pick(" + std::to_string(n) + ")"); }
     void flag(bool on) { calls.push_back(on ? "flag(true)" : "flag(false)"); }
     void release() { calls.push_back("release()"); }
+    void other() { calls.push_back("other()"); }
 };
 
 TEST(UiRect, RectFollowsAnchorsAndOffsetsInsideItsParent) {
@@ -171,6 +172,37 @@ TEST_F(UiButton, OnlyATapOnAButtonShownBeforeThePressFiresIt) {
         engine.input().pointerUp(c.path.back());
         test::runFrames(engine, 2);
         EXPECT_EQ(calls, c.expected) << c.what;
+    }
+}
+
+TEST_F(UiButton, ASidewaysSwipeThatBeganInASwipeAreaCallsItsWay) {
+    struct Case {
+        Vec2 down, up;
+        std::vector<std::string> expected;
+    };
+    const std::vector<std::string> seen{"seen press", "release()", "seen release"};
+    auto with = [&](std::string call) {
+        auto out = seen;
+        out.insert(out.begin() + 1, call);
+        return out;
+    };
+    const Case cases[] = {
+        {{540, 400}, {340, 420}, with("hit()")},    // toward the left
+        {{540, 400}, {740, 380}, with("other()")},  // toward the right
+        {{540, 400}, {480, 400}, seen},             // too short
+        {{540, 400}, {640, 700}, seen},             // more up than sideways
+        {{540, 1500}, {340, 1500}, seen},           // began outside it
+        {{540, 960}, {545, 960}, {"hit()"}},        // a tap on the button over it
+    };
+    for (const Case& c : cases) {
+        calls.clear();
+        test::loadText(engine, buttonScene(R"({"name": "Area", "components": [{"type": "UiRect",
+            "anchorMax": [1, 0.6]}, {"type": "SwipeArea", "target": "Receiver",
+            "swipeLeft": "hit", "swipeRight": "other"}]}, )" +
+                                           kBack));
+        test::runFrames(engine, 1);
+        tap(c.down, c.up);
+        EXPECT_EQ(calls, c.expected) << c.down.x << "," << c.down.y << " to " << c.up.x;
     }
 }
 
