@@ -1,5 +1,5 @@
 # The README's two commands, over the CMake presets.
-.PHONY: play test test-asan fuzz build deps
+.PHONY: play test test-asan fuzz build deps web serve-web test-web
 
 JOBS ?= $(shell nproc)
 
@@ -22,3 +22,18 @@ test-asan: build-asan
 
 # The libFuzzer targets, built with clang; scripts/fuzz runs them.
 fuzz: build-fuzz
+
+# The browser build into build/web/: the libraries for WebAssembly from Debian's sources (cached
+# under ~/.cache/laneshift), then the game's page and its headless runner for node.
+web:
+	@prefix=$$(JOBS=$(JOBS) scripts/web-deps) && \
+	  LANESHIFT_WASM_PREFIX=$$prefix cmake --preset web >/dev/null && \
+	  cmake --build --preset web -j $(JOBS)
+
+# The page on port 8080 of every address of this machine, for a browser here or a phone nearby.
+serve-web: web
+	@node scripts/serve-web build/web 8080
+
+# The headless runner against the native one, then the page in headless Chromium.
+test-web: web build-default
+	@scripts/test-web

@@ -1,7 +1,9 @@
 #include "app/CommandLine.hpp"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <charconv>
+#include <cstdlib>
 #include <tuple>
 
 #include "platform/ScriptedAds.hpp"
@@ -32,9 +34,15 @@ const CLI::Validator kNotNegative(
 
 const CLI::Validator kPositive(
     [](std::string& text) {
-        double value = 0;
-        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        const bool ok = error == std::errc() && end == text.data() + text.size() && value > 0;
+        // strtod, since the browser build's library reads no doubles with from_chars: a plain
+        // decimal number, the whole text.
+        const bool decimal =
+            !text.empty() &&
+            (std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '.') &&
+            text.find_first_of("xX") == std::string::npos;
+        char* end = nullptr;
+        const double value = decimal ? std::strtod(text.c_str(), &end) : 0;
+        const bool ok = decimal && end == text.c_str() + text.size() && value > 0;
         return ok ? std::string() : std::string("must be a number above 0");
     },
     "", "");

@@ -1,6 +1,7 @@
 #include "app/Framebuffer.hpp"
 
 #include <algorithm>
+#include <string>
 
 #include "app/AppError.hpp"
 

@@ -8,9 +8,10 @@
 
 namespace laneshift {
 
-// Whose clock the run keeps: the window's (the store file and a seed from the clock) or a
-// simulated one (headless and screenshot runs: memory unless --prefs, the given seed).
-enum class RunClock { Window, Simulated };
+// Whose clock the run keeps: the window's (the store file and a seed from the clock), the page's
+// (a seed from the clock; the page brings its own store) or a simulated one (headless and
+// screenshot runs: memory unless --prefs, the given seed).
+enum class RunClock { Window, Page, Simulated };
 
 // The defaults, then the user's file, then `overlayFile` (--settings) when given; throws
 // SettingsError for the defaults or `overlayFile`. A damaged user's file is moved aside with a

@@ -1,6 +1,7 @@
 #include "platform/FieldCodec.hpp"
 
-#include <charconv>
+#include <cstdio>
+#include <cstdlib>
 
 #include "platform/Material.hpp"
 #include "platform/Object.hpp"
@@ -8,12 +9,15 @@
 namespace laneshift {
 
 Json floatJson(float value) {
-    // The shortest text for the float, read back as a double, prints the same way.
+    // The shortest text for the float, read back as a double, prints the same way. Digits are
+    // added until the text reads back as the float (9 always do): the browser build's library
+    // has no to_chars for floats, and printf rounds correctly on both.
     char buffer[32];
-    auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    double shortest = 0;
-    std::from_chars(buffer, result.ptr, shortest);
-    return shortest;
+    for (int digits = 1; digits <= 9; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(buffer, nullptr) == value) break;
+    }
+    return std::strtod(buffer, nullptr);
 }
 
 Component* findComponent(const Object* object, bool (*matches)(const Component*)) {

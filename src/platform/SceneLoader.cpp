@@ -33,6 +33,18 @@ Catalogue Catalogue::read(const std::filesystem::path& file) {
     return catalogue;
 }
 
+namespace {
+
+// Without threads (the browser) the file is read and parsed at the swap, which still comes at
+// the end of a later frame than the request.
+#ifdef LANESHIFT_NO_THREADS
+constexpr auto kLoadPolicy = std::launch::deferred;
+#else
+constexpr auto kLoadPolicy = std::launch::async;
+#endif
+
+}  // namespace
+
 SceneLoader::SceneLoader(Engine& engine, Catalogue catalogue, std::filesystem::path assets)
     : engine_(engine), catalogue_(std::move(catalogue)), parser_({catalogue_.folder, assets}) {}
 
@@ -68,7 +80,7 @@ void SceneLoader::loadAsync(int index) {
             return Parsed{nullptr, failure(index, error)};
         }
     };
-    async_ = AsyncLoad{index, engine_.time().frame(), std::async(std::launch::async, work)};
+    async_ = AsyncLoad{index, engine_.time().frame(), std::async(kLoadPolicy, work)};
 }
 
 void SceneLoader::endOfFrame(std::int64_t frame) {
@@ -80,7 +92,7 @@ void SceneLoader::endOfFrame(std::int64_t frame) {
     }
     if (!async_ || frame <= async_->requestedAt) return;
     if (!deterministic_ &&
-        async_->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        async_->result.wait_for(std::chrono::seconds(0)) == std::future_status::timeout)
         return;
     const int index = async_->index;
     auto result = std::move(async_->result);

@@ -1,22 +1,12 @@
 #include "platform/StorePage.hpp"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstring>
-#include <thread>
 
-extern char** environ;
+#include "platform/SystemOpener.hpp"
 
 namespace laneshift {
 
 namespace {
-
-const std::string kNoOpener =
-    "xdg-open, the system's opener, is not installed (Debian package xdg-utils): the store page "
-    "was not opened";
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix) {
     if (text.size() < prefix.size()) return false;
@@ -50,27 +40,8 @@ void StorePage::open() {
     if (system_) launch();
 }
 
-// xdg-open gets the address as its one argument, straight from exec: no shell parses it. It keeps
-// only the standard streams: the browser it starts would otherwise hold the game's files open.
 void StorePage::launch() {
-    std::string program = "xdg-open";
-    std::string argument = address_;
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
-    pid_t pid = 0;
-    const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error) {
-        log_->warn("store page", error == ENOENT
-                                     ? kNoOpener
-                                     : "the system's opener xdg-open could not start: " +
-                                           std::string(std::strerror(error)));
-        return;
-    }
-    // Reaped aside so the game never waits on the browser and leaves no zombie.
-    std::thread([pid] { waitpid(pid, nullptr, 0); }).detach();
+    if (auto problem = openWithSystem(address_)) log_->warn("store page", *problem);
 }
 
 }  // namespace laneshift
