@@ -31,4 +31,12 @@ wasm_library(PkgConfig::BULLET INCLUDES ${wasm_include}/bullet
 # SDL2's own (emscripten's SDL port fetches from the internet; it is off).
 wasm_library(PkgConfig::FRONTEND INCLUDES ${wasm_include}/SDL2 ${wasm_include}
              LIBS SDL2_ttf freetype SDL2_mixer SDL2)
+# SDL2's audio calls these from its JavaScript, which cannot name what it needs (a file, so that
+# no shell reads the dollars).
+file(WRITE ${CMAKE_BINARY_DIR}/sdl2-library-functions.json
+     "[\"$autoResumeAudioContext\", \"$dynCall\"]\n")
+set_property(
+  TARGET PkgConfig::FRONTEND
+  PROPERTY INTERFACE_LINK_OPTIONS
+           "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_BINARY_DIR}/sdl2-library-functions.json")
 add_library(Threads::Threads INTERFACE IMPORTED)

@@ -100,6 +100,9 @@ void WebRun::frame(double now) {
     if (audio_) audio_->afterFrame(engine_);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     renderer_->draw(engine_, drawableSize(window_), {input_->pointer(), "", ads_});
+    // The page's load time, for whoever watches it: milliseconds from the navigation on.
+    if (!drawn_) EM_ASM({ Module.firstFrameAt = performance.now(); });
+    drawn_ = true;
     if (engine_.finished()) emscripten_cancel_main_loop();
 }
 

@@ -49,6 +49,7 @@ private:
     std::unique_ptr<SdlInput> input_;
     std::unique_ptr<AudioMixer> audio_;  // from the first touch on
     bool touched_ = false;
+    bool drawn_ = false;
     FramePacer pacer_;
 };
 
