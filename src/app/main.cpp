@@ -1,14 +1,5 @@
 // The laneshift executable: the command line picks the mode.
-#include <cstdio>
-#include <exception>
-
-#include "app/AppError.hpp"
-#include "app/CommandLine.hpp"
-#include "app/DataFolder.hpp"
-#include "app/HeadlessRun.hpp"
-#include "app/RunSummary.hpp"
-#include "app/SceneCheck.hpp"
-#include "app/SceneList.hpp"
+#include "app/RunModes.hpp"
 #include "app/ScreenshotRun.hpp"
 #include "app/StartUp.hpp"
 #include "app/WindowRun.hpp"
@@ -18,41 +9,14 @@ namespace {
 using namespace laneshift;
 
 int run(const Options& options) {
-    switch (options.mode) {
-        case Mode::ListScenes:
-            listScenes(catalogueFile(options.headless.catalogue));
-            return 0;
-        case Mode::CheckScenes:
-            return checkScenes(options.checkFiles, catalogueFile(options.headless.catalogue));
-        case Mode::Headless:
-            HeadlessRun(options.headless, readSettings(options.settings)).play();
-            return 0;
-        case Mode::Screenshot:
-            ScreenshotRun(options, readSettings(options.settings)).play();
-            return 0;
-        case Mode::BalanceSummary: {
-            RunSummary summary;
-            summary.read(options.records);
-            std::puts(summary.summary().dump(1).c_str());
-            return 0;
-        }
-        case Mode::Window:
-            WindowRun(options, readSettings(options.settings)).play();
-            return 0;
-    }
-    return 1;
+    if (const auto status = runWithoutDisplay(options)) return *status;
+    if (options.mode == Mode::Screenshot)
+        ScreenshotRun(options, readSettings(options.settings)).play();
+    else
+        WindowRun(options, readSettings(options.settings)).play();
+    return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    const auto parsed = parseCommandLine(argc, argv);
-    if (const int* status = std::get_if<int>(&parsed)) return *status;
-    try {
-        return run(std::get<Options>(parsed));
-    } catch (const std::exception& error) {
-        // AppError, SettingsError and the like carry a message made to be read as it stands.
-        std::fprintf(stderr, "laneshift: %s\n", error.what());
-        return 1;
-    }
-}
+int main(int argc, char** argv) { return laneshift::runMain(argc, argv, run); }
