@@ -7,8 +7,7 @@ namespace laneshift {
 
 void EarthSpinScript::onFrame() {
     const float degrees = speed * time().deltaTime();
-    object().setRotation(glm::angleAxis(glm::radians(degrees), Vec3{0, 1, 0}) *
-                         object().rotation());
+    object().setRotation(turnAbout(glm::radians(degrees), Vec3{0, 1, 0}) * object().rotation());
 }
 
 }  // namespace laneshift

@@ -12,7 +12,7 @@ namespace laneshift {
 namespace {
 
 // One degree a frame, whatever the frame rate.
-const Quat kTurn = glm::angleAxis(glm::radians(1.0f), Vec3{0, 1, 0});
+const Quat kTurn = turnAbout(glm::radians(1.0f), Vec3{0, 1, 0});
 
 }  // namespace
 

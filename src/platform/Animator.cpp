@@ -133,8 +133,8 @@ Quat Animator::blendRotation(Quat current) {
     Quat out = rotation_.base;
     for (const Blend& blend : blends_)
         if (blend.weight > 0 && blend.pose->rotation)
-            out =
-                blend.weight >= 1 ? blend.rotation : glm::slerp(out, blend.rotation, blend.weight);
+            out = blend.weight >= 1 ? blend.rotation
+                                    : slerpRotation(out, blend.rotation, blend.weight);
     return rotation_.written = out;
 }
 

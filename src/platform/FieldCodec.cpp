@@ -1,7 +1,9 @@
 #include "platform/FieldCodec.hpp"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/Material.hpp"
 #include "platform/Object.hpp"
@@ -9,14 +11,21 @@
 namespace laneshift {
 
 Json floatJson(float value) {
-    // The shortest text for the float, read back as a double, prints the same way. Digits are
-    // added until the text reads back as the float (9 always do): the browser build's library
-    // has no to_chars for floats, and printf rounds correctly on both.
+    // std::to_chars's shortest text for the float, read back as a double, prints the same way;
+    // the browser build's library has no to_chars for floats, so this is the same rule by hand:
+    // the fewest digits that read back as the float, except that a whole number written out in
+    // full (no longer than its exponent form) keeps its exact digits.
+    if (!std::isfinite(value)) return static_cast<double>(value);
     char buffer[32];
-    for (int digits = 1; digits <= 9; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*g", digits, static_cast<double>(value));
-        if (std::strtof(buffer, nullptr) == value) break;
+    int digits = 1;
+    for (;; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*e", digits - 1, static_cast<double>(value));
+        if (digits == 9 || std::strtof(buffer, nullptr) == value) break;
     }
+    const int exponent = std::atoi(std::strchr(buffer, 'e') + 1);
+    const int exponentForm = digits + (digits > 1 ? 1 : 0) + 4;  // "d.ddde+XX"
+    if (std::trunc(value) == value && exponent >= 0 && exponent + 1 <= exponentForm)
+        return static_cast<double>(value);
     return std::strtod(buffer, nullptr);
 }
 
