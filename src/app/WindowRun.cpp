@@ -14,6 +14,7 @@
 #include "app/Renderer.hpp"
 #include "app/SdlInput.hpp"
 #include "app/StartUp.hpp"
+#include "app/WindowSize.hpp"
 #include "platform/DemoAds.hpp"
 #include "platform/Settings.hpp"
 
@@ -71,18 +72,6 @@ private:
     double elapsed_ = 0, work_ = 0, fps_ = 0, workMs_ = 0;
     int frames_ = 0;
 };
-
-glm::ivec2 drawableSize(SDL_Window* window) {
-    glm::ivec2 size;
-    SDL_GL_GetDrawableSize(window, &size.x, &size.y);
-    return size;
-}
-
-glm::ivec2 windowSize(SDL_Window* window) {
-    glm::ivec2 size;
-    SDL_GetWindowSize(window, &size.x, &size.y);
-    return size;
-}
 
 // Every display's area less its panels and docks.
 std::vector<ScreenRect> usableDisplays() {

@@ -12,6 +12,7 @@
 #include "app/ReportWriter.hpp"
 #include "app/SdlInput.hpp"
 #include "app/StartUp.hpp"
+#include "app/WindowSize.hpp"
 #include "app/web/LocalStoragePreferences.hpp"
 #include "platform/DemoAds.hpp"
 #include "platform/Settings.hpp"
@@ -19,18 +20,6 @@
 namespace laneshift {
 
 namespace {
-
-glm::ivec2 windowSize(SDL_Window* window) {
-    glm::ivec2 size;
-    SDL_GetWindowSize(window, &size.x, &size.y);
-    return size;
-}
-
-glm::ivec2 drawableSize(SDL_Window* window) {
-    glm::ivec2 size;
-    SDL_GL_GetDrawableSize(window, &size.x, &size.y);
-    return size;
-}
 
 // What browsers count as the user's gesture that lets a page make sound.
 bool isTouch(const SDL_Event& event) {
