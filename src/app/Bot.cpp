@@ -11,6 +11,7 @@
 #include "platform/Engine.hpp"
 #include "platform/Object.hpp"
 #include "platform/RigidBody.hpp"
+#include "platform/Time.hpp"
 #include "platform/UiRect.hpp"
 
 namespace laneshift {
@@ -30,8 +31,9 @@ constexpr float kEdgeTop = 0.5f;          // a ground's edge is jumped like an o
 constexpr float kObstacleStep = 0.25f;    // world units an obstacle comes a frame
 constexpr float kGroundStep = 0.2f;       // and the ground (rooftops, islands)
 constexpr float kGroundMerge = 0.05f;     // pieces this close are one ground
+constexpr float kFooting = 0.5f;          // of the cube's length on ground to come down on it
 constexpr float kGravity = 9.81f;
-constexpr float kFlight = 1.5f;       // seconds a jump from the ground stays in the air
+constexpr float kJumpForce = 350;     // the controller's jump, for one physics step
 constexpr float kLastMoment = 0.3f;   // an edge this close is jumped whatever lies beyond
 constexpr int kSwipeWait = 4;         // frames after a swipe before the next
 constexpr int kSlideWait = 30;        // and after a slide
@@ -65,6 +67,16 @@ std::optional<Vec2> playAgain(Engine& engine) {
     return found;
 }
 
+// Seconds a jump stays in the air until the cube is back at its height: the force acts for one
+// physics step on top of the speed the cube has then (it bobs as it settles after a landing),
+// and each later step takes gravity's share off before moving the cube.
+float flight(const RigidBody& body, float speedNow) {
+    if (body.mass <= 0) return 0;
+    const auto step = static_cast<float>(kFixedStep);
+    const float speed = speedNow + (kJumpForce / body.mass - kGravity) * step;
+    return speed > 0 ? (1 + 2 * speed / (kGravity * step)) * step : 0;
+}
+
 InputEvent pointer(std::int64_t frame, bool down, Vec2 at) {
     InputEvent event;
     event.frame = frame;
@@ -86,19 +98,24 @@ bool Bot::Lane::jumpable() const { return top < kHighestJump && landsOnGround; }
 float Bot::Lane::jumpAt() const { return 2 + 3 * top; }
 bool Bot::edgeInReach(const Lane& lane, const Box& self, float x) const {
     if (lane.gap <= kLastMoment) return true;
-    if (lane.gap <= lane.jumpAt() && lane.landsOnGround) return true;
-    // Else the jump waits while it would come down on ground in some lane it can steer to, and
-    // goes just before that stops.
-    constexpr float kWindow = 4 * kGroundStep;
     const float farSide = self.max.z + lane.gap + kGroundMerge;
-    return lane.gap < jumpReach_ && groundInReach(self, x, jumpReach_, farSide) &&
-           !groundInReach(self, x, jumpReach_ + kWindow, farSide);
+    for (int away = nearestLane_; away <= farthestLane_; ++away)
+        if (timeToLand(self, x + static_cast<float>(away) * laneWidth_, lane, farSide)) return true;
+    return false;
 }
 
-bool Bot::groundInReach(const Box& self, float x, float travel, float from) const {
-    for (int away = nearestLane_; away <= farthestLane_; ++away)
-        if (groundAt(self, x + static_cast<float>(away) * laneWidth_, travel, from)) return true;
-    return false;
+bool Bot::timeToLand(const Box& self, float laneX, const Lane& edge, float from) const {
+    // How much later than now a jump may go and still come down on the piece: from `first` to
+    // `last`, and never after the edge.
+    return std::any_of(ground_.begin(), ground_.end(), [&](const Box& box) {
+        if (box.min.z < from || box.min.x >= laneX || box.max.x <= laneX) return false;
+        const float first = box.min.z - jumpReach_ - self.max.z + kFooting;
+        const float end = groundEnd(laneX, box.min.z, box.min.z + 2 * jumpReach_);
+        const float last = std::min(edge.gap, end - jumpReach_ - self.min.z - kFooting);
+        // As late as an obstacle at the edge would be jumped, but no later than half-way through
+        // a short wait (a raft), so that an error either way still lands.
+        return first <= 0 && last >= 0 && first + last <= 0 && last <= edge.jumpAt();
+    });
 }
 
 bool Bot::Lane::slidable() const { return bottom > kSlideClearance * cubeHeight; }
@@ -162,7 +179,9 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     const auto* body = cube.get<RigidBody>();
     rising_ = body && !*canJump ? body->velocity().y : 0;
     frameTime_ = engine.time().unscaledDeltaTime();
-    jumpReach_ = frameTime_ > 0 ? kFlight / frameTime_ * kGroundStep : 0;
+    // Not yet down, the next jump is made from rest.
+    const float takeOff = body && *canJump ? body->velocity().y : 0;
+    jumpReach_ = frameTime_ > 0 && body ? flight(*body, takeOff) / frameTime_ * kGroundStep : 0;
     // Nearly down, the cube reads the ground ahead as if it stood on it.
     airborne_ = !*canJump && self.min.y > standY_ + kGroundLevel;
     readObstacles(engine, cube);
@@ -209,9 +228,13 @@ void Bot::readObstacles(Engine& engine, const Object& cube) {
 }
 
 float Bot::groundAhead(const Box& self, float laneX) const {
+    return groundEnd(laneX, self.min.z, self.max.z + kLookAhead) - self.max.z;
+}
+
+float Bot::groundEnd(float laneX, float from, float until) const {
     // Follows the ground from piece to piece while one reaches on from where the last ends.
-    float edge = self.min.z;
-    for (bool reached = true; reached && edge < self.max.z + kLookAhead;) {
+    float edge = from;
+    for (bool reached = true; reached && edge < until;) {
         reached = false;
         for (const Box& box : ground_)
             if (box.min.x < laneX && box.max.x > laneX && box.min.z <= edge + kGroundMerge &&
@@ -220,11 +243,12 @@ float Bot::groundAhead(const Box& self, float laneX) const {
                 reached = true;
             }
     }
-    return edge - self.max.z;
+    return edge;
 }
 
 bool Bot::landsClear(const Box& self, float laneX, float travel) const {
-    // The obstacles come faster than the ground; what the cube would come down on while low.
+    // The obstacles come faster than the ground; what the cube would come down on while low,
+    // or so close ahead that it could not leave the lane once down.
     constexpr float kMargin = 0.5f;
     const float halfWidth = (self.max.x - self.min.x) * 0.5f;
     const float come = travel * kObstacleStep / kGroundStep;
@@ -232,12 +256,11 @@ bool Bot::landsClear(const Box& self, float laneX, float travel) const {
         return box.max.x > laneX - halfWidth && box.min.x < laneX + halfWidth &&
                box.max.y > standY_ + kGroundLevel &&
                box.min.y < standY_ + (self.max.y - self.min.y) &&
-               box.min.z - come < self.max.z + kMargin && box.max.z - come > self.min.z - kMargin;
+               box.min.z - come < self.max.z + kEscape && box.max.z - come > self.min.z - kMargin;
     });
 }
 
 bool Bot::groundAt(const Box& self, float laneX, float travel, float from) const {
-    constexpr float kFooting = 0.5f;
     return std::any_of(ground_.begin(), ground_.end(), [&](const Box& box) {
         return box.min.z >= from && box.min.x < laneX && box.max.x > laneX &&
                box.min.z - travel < self.max.z - kFooting &&

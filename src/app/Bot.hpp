@@ -54,6 +54,8 @@ private:
     Move steerToLand(const Box& self, float x, float width) const;
     // How far ahead of the cube's box `self`, moved across to `laneX`, the ground goes on.
     float groundAhead(const Box& self, float laneX) const;
+    // Where the ground in `laneX` that goes on from z `from` ends, looked for up to `until`.
+    float groundEnd(float laneX, float from, float until) const;
     // Whether ground beginning at z `from` or beyond will be under the cube in `laneX` once the
     // ground has come `travel` closer.
     bool groundAt(const Box& self, float laneX, float travel,
@@ -64,13 +66,15 @@ private:
     // How far an obstacle comes toward the airborne cube before the cube's bottom is down to
     // `top`: 0 once it is.
     float travelUntilBelow(float top, const Box& self) const;
-    // An edge is jumped once the far side is in reach, or at the last moment.
+    // An edge is jumped when a jump comes down on ground beyond it in some lane the cube can
+    // steer to, and waiting longer would cut the margin; or at the last moment.
     bool edgeInReach(const Lane& lane, const Box& self, float x) const;
+    // Whether to jump `edge` now to come down on the ground in `laneX` that begins at z `from`
+    // or beyond.
+    bool timeToLand(const Box& self, float laneX, const Lane& edge, float from) const;
     // Whether a jump whose ground comes `travel` closer comes down clear of every obstacle in
     // `laneX` that stands higher than a step.
     bool landsClear(const Box& self, float laneX, float travel) const;
-    // The same in any lane the cube can reach.
-    bool groundInReach(const Box& self, float x, float travel, float from) const;
     // `lanes` left to right; `here` the cube's; `self` its box at x.
     Move dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump, const Box& self,
                      float x) const;
