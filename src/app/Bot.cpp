@@ -33,7 +33,11 @@ constexpr float kGroundStep = 0.2f;       // and the ground (rooftops, islands)
 constexpr float kGroundMerge = 0.05f;     // pieces this close are one ground
 constexpr float kFooting = 0.5f;          // of the cube's length on ground to come down on it
 constexpr float kGravity = 9.81f;
+constexpr auto kStep = static_cast<float>(kFixedStep);  // seconds of one physics step
 constexpr float kJumpForce = 350;     // the controller's jump, for one physics step
+constexpr float kDropForce = 150;     // and its push down on a down swipe
+constexpr float kDropFrom = 2;        // above this height
+constexpr float kDropMargin = 1.5f;   // ground a cut jump comes down on, past its near end
 constexpr float kLastMoment = 0.3f;   // an edge this close is jumped whatever lies beyond
 constexpr int kSwipeWait = 4;         // frames after a swipe before the next
 constexpr int kSlideWait = 30;        // and after a slide
@@ -72,9 +76,8 @@ std::optional<Vec2> playAgain(Engine& engine) {
 // and each later step takes gravity's share off before moving the cube.
 float flight(const RigidBody& body, float speedNow) {
     if (body.mass <= 0) return 0;
-    const auto step = static_cast<float>(kFixedStep);
-    const float speed = speedNow + (kJumpForce / body.mass - kGravity) * step;
-    return speed > 0 ? (1 + 2 * speed / (kGravity * step)) * step : 0;
+    const float speed = speedNow + (kJumpForce / body.mass - kGravity) * kStep;
+    return speed > 0 ? (1 + 2 * speed / (kGravity * kStep)) * kStep : 0;
 }
 
 InputEvent pointer(std::int64_t frame, bool down, Vec2 at) {
@@ -134,6 +137,7 @@ std::vector<InputEvent> Bot::due(Engine& engine) {
     }
     const Move move = choose(engine, *cube, *controller);
     if (move == Move::None || onAButton(engine, kSwipeFrom)) return {};
+    // A slide and a drop are the same swipe down; only a slide is waited out.
     const Vec2 by = move == Move::Left    ? Vec2{-kSwipe, 0}
                     : move == Move::Right ? Vec2{kSwipe, 0}
                     : move == Move::Jump  ? Vec2{0, kSwipe}
@@ -185,19 +189,43 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     // Nearly down, the cube reads the ground ahead as if it stood on it.
     airborne_ = !*canJump && self.min.y > standY_ + kGroundLevel;
     readObstacles(engine, cube);
-    if (airborne_)
+    if (airborne_) {
         if (const Move toLand = steerToLand(self, x, *width); toLand != Move::None) return toLand;
+        const float push = body && body->mass > 0 ? kDropForce * kStep / body->mass : 0;
+        if (cube.position().y > kDropFrom && dropLands(self, x, rising_ - push)) return Move::Drop;
+    }
     std::array<Lane, 3> lanes;
     for (int i = 0; i < 3; ++i) lanes[i] = ahead(self, x + static_cast<float>(i - here) * *width);
-    if (lanes[here].clear()) return Move::None;
     if (sliding)
         return *canJump && lanes[here].edge && edgeInReach(lanes[here], self, x) ? Move::Jump
                                                                                  : Move::None;
+    if (const Move toPickup = toMultiplier(lanes, here, self, x); toPickup != Move::None)
+        return toPickup;
+    if (lanes[here].clear()) return Move::None;
     return dodgeOrPass(lanes, here, *canJump, self, x);
 }
 
+Bot::Move Bot::toMultiplier(const std::array<Lane, 3>& lanes, int here, const Box& self,
+                            float x) const {
+    if (airborne_ || lanes[here].gap <= kEscape) return Move::None;
+    for (const int side : {-1, 1}) {
+        const int target = here + side;
+        if (target < 0 || target > 2) continue;
+        const float laneX = x + static_cast<float>(side) * laneWidth_;
+        const Lane& lane = lanes[target];
+        for (const Box& box : multipliers_) {
+            const float gap = box.min.z - self.max.z;
+            if (box.min.x < laneX && box.max.x > laneX && box.min.y < self.max.y &&
+                box.max.y > self.min.y && gap > kLaneTravel && gap < kLookAhead &&
+                (lane.clear() || lane.gap > gap + kRoomToMove))
+                return side < 0 ? Move::Left : Move::Right;
+        }
+    }
+    return Move::None;
+}
+
 Bot::Move Bot::steerToLand(const Box& self, float x, float width) const {
-    const float travel = travelUntilBelow(standY_, self) * kGroundStep / kObstacleStep;
+    const float travel = travelUntilBelow(standY_, self, rising_) * kGroundStep / kObstacleStep;
     if (ground_.empty() || groundAt(self, x, travel)) return Move::None;
     for (int away = 1; away <= std::max(-nearestLane_, farthestLane_); ++away)
         for (const int side : {-1, 1})
@@ -207,9 +235,26 @@ Bot::Move Bot::steerToLand(const Box& self, float x, float width) const {
     return Move::None;
 }
 
+bool Bot::dropLands(const Box& self, float x, float pushed) const {
+    if (ground_.empty()) return false;
+    const float full = travelUntilBelow(standY_, self, rising_) * kGroundStep / kObstacleStep;
+    const float cut = travelUntilBelow(standY_, self, pushed) * kGroundStep / kObstacleStep;
+    bool fullLands = false;
+    bool cutLands = false;
+    for (int away = nearestLane_; away <= farthestLane_; ++away) {
+        const float laneX = x + static_cast<float>(away) * laneWidth_;
+        fullLands = fullLands || groundAt(self, laneX, full);
+        // Made later, the cut jump comes down farther on: it waits until it lands well onto it.
+        cutLands =
+            cutLands || (groundAt(self, laneX, cut) && groundAt(self, laneX, cut - kDropMargin));
+    }
+    return !fullLands && cutLands;
+}
+
 void Bot::readObstacles(Engine& engine, const Object& cube) {
     obstacles_.clear();
     ground_.clear();
+    multipliers_.clear();
     // Walks the colliders alone: filtering every active component each frame cost more than
     // the bot's own reasoning.
     // In the air, ground a little below where it stood will do to come down on (the road beside
@@ -218,8 +263,12 @@ void Bot::readObstacles(Engine& engine, const Object& cube) {
     engine.scene().active(BoxCollider::classInfo()).forEach([&](const Component& c) {
         const auto& collider = static_cast<const BoxCollider&>(c);
         const Object& other = collider.object();
-        if (&other == &cube || !collider.enabled || collider.isTrigger) return;
+        if (&other == &cube || !collider.enabled) return;
         const Box box = worldBox(other, collider);
+        if (collider.isTrigger) {
+            if (other.tag() == labels::kMultiplierTag) multipliers_.push_back(box);
+            return;
+        }
         if (other.tag() == labels::kEnemyTag)
             obstacles_.push_back(box);
         else if (box.max.y <= standY_ + 0.05f && box.max.y > standY_ - lowest)
@@ -268,10 +317,10 @@ bool Bot::groundAt(const Box& self, float laneX, float travel, float from) const
     });
 }
 
-float Bot::travelUntilBelow(float top, const Box& self) const {
+float Bot::travelUntilBelow(float top, const Box& self, float speed) const {
     const float drop = self.min.y - top;
     if (drop <= 0 || frameTime_ <= 0) return 0;
-    const float seconds = (rising_ + std::sqrt(rising_ * rising_ + 2 * kGravity * drop)) / kGravity;
+    const float seconds = (speed + std::sqrt(speed * speed + 2 * kGravity * drop)) / kGravity;
     return seconds / frameTime_ * kObstacleStep;
 }
 
@@ -285,7 +334,7 @@ Bot::Lane Bot::ahead(const Box& self, float laneX) const {
         // In the air, what will be under the cube when it comes down counts too.
         const bool inReach = (box.max.y > self.min.y && box.min.y < self.max.y) ||
                              (box.max.y > standY_ && box.min.y < standTop &&
-                              box.max.z - travelUntilBelow(box.max.y, self) > self.min.z);
+                              box.max.z - travelUntilBelow(box.max.y, self, rising_) > self.min.z);
         const float gap = box.min.z - self.max.z;
         if (!inLane || !inReach || box.max.z < self.min.z || gap >= nearest.gap) continue;
         nearest.gap = gap;
@@ -299,8 +348,9 @@ Bot::Lane Bot::ahead(const Box& self, float laneX) const {
     // The jump waits until the obstacle is at jumpAt; an obstacle comes faster than the ground.
     const float wait = std::max(0.0f, nearest.gap - nearest.jumpAt()) *
                        (nearest.edge ? 1 : kGroundStep / kObstacleStep);
-    const float down = airborne_ ? travelUntilBelow(standY_, self) * kGroundStep / kObstacleStep
-                                 : wait + jumpReach_;
+    const float down = airborne_
+                           ? travelUntilBelow(standY_, self, rising_) * kGroundStep / kObstacleStep
+                           : wait + jumpReach_;
     nearest.landsOnGround = (ground_.empty() || groundAt(self, laneX, down)) &&
                             (airborne_ || nearest.edge || landsClear(self, laneX, down));
     // Else a jump made early, once the obstacle passes under it in its first half, may land

@@ -27,7 +27,8 @@ public:
     std::vector<InputEvent> due(Engine& engine);
 
 private:
-    enum class Move { None, Left, Right, Jump, Slide };
+    // Drop: a down swipe in the air, which pushes a high cube down and so cuts its jump short.
+    enum class Move { None, Left, Right, Jump, Slide, Drop };
 
     // The nearest obstacle ahead in one lane that the standing cube would hit.
     struct Lane {
@@ -50,6 +51,9 @@ private:
     // The world boxes of the solid colliders of the objects tagged "Enemy", and of the others
     // whose top is level with where the cube last stood: the ground it can run on.
     void readObstacles(Engine& engine, const Object& cube);
+    // On the ground: a swipe into the lane beside that has a multiplier ahead, with room to get
+    // there and to run on past it.
+    Move toMultiplier(const std::array<Lane, 3>& lanes, int here, const Box& self, float x) const;
     // In the air over no ground: a swipe toward the nearest lane that has ground to come down on.
     Move steerToLand(const Box& self, float x, float width) const;
     // How far ahead of the cube's box `self`, moved across to `laneX`, the ground goes on.
@@ -63,9 +67,12 @@ private:
     // What stands nearest ahead of the cube's box `self` moved across to `laneX`: what it would
     // hit now, or where it comes down.
     Lane ahead(const Box& self, float laneX) const;
-    // How far an obstacle comes toward the airborne cube before the cube's bottom is down to
-    // `top`: 0 once it is.
-    float travelUntilBelow(float top, const Box& self) const;
+    // How far an obstacle comes toward the airborne cube, rising at `speed`, before the cube's
+    // bottom is down to `top`: 0 once it is.
+    float travelUntilBelow(float top, const Box& self, float speed) const;
+    // Whether a full jump comes down on no ground in any lane the cube can steer to, while one
+    // cut short now, the cube rising at `pushed` after the push, comes down well onto some.
+    bool dropLands(const Box& self, float x, float pushed) const;
     // An edge is jumped when a jump comes down on ground beyond it in some lane the cube can
     // steer to, and waiting longer would cut the margin; or at the last moment.
     bool edgeInReach(const Lane& lane, const Box& self, float x) const;
@@ -82,6 +89,7 @@ private:
     Handle controller_;
     std::vector<Box> obstacles_;  // read anew at each decision
     std::vector<Box> ground_;
+    std::vector<Box> multipliers_;  // their trigger boxes
     std::optional<float> lastCubeX_;
     float standY_ = 0;                        // the cube's bottom where it last stood
     bool airborne_ = false;                   // jumped, and not down yet
