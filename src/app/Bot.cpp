@@ -27,11 +27,12 @@ constexpr float kHighestJump = 1.3f;  // obstacle tops below this, over the cube
 constexpr float kSlideClearance = 0.55f;  // obstacle bottoms above this share of the cube
 constexpr float kGroundLevel = 0.3f;      // a top this close below the cube's bottom holds it
 constexpr float kDropToLand = 1.0f;       // and one this far below is room to come down on
-constexpr float kEdgeTop = 0.5f;          // a ground's edge is jumped like an obstacle this high
-constexpr float kObstacleStep = 0.25f;    // world units an obstacle comes a frame
-constexpr float kGroundStep = 0.2f;       // and the ground (rooftops, islands)
-constexpr float kGroundMerge = 0.05f;     // pieces this close are one ground
-constexpr float kFooting = 0.5f;          // of the cube's length on ground to come down on it
+constexpr float kSunk = 0.15f;    // a top this far above it still holds it: a landing sinks it in
+constexpr float kEdgeTop = 0.5f;  // a ground's edge is jumped like an obstacle this high
+constexpr float kObstacleStep = 0.25f;  // world units an obstacle comes a frame
+constexpr float kGroundStep = 0.2f;     // and the ground (rooftops, islands)
+constexpr float kGroundMerge = 0.05f;   // pieces this close are one ground
+constexpr float kFooting = 0.5f;        // of the cube's length on ground to come down on it
 constexpr float kGravity = 9.81f;
 constexpr auto kStep = static_cast<float>(kFixedStep);  // seconds of one physics step
 constexpr float kJumpForce = 350;     // the controller's jump, for one physics step
@@ -271,7 +272,7 @@ void Bot::readObstacles(Engine& engine, const Object& cube) {
         }
         if (other.tag() == labels::kEnemyTag)
             obstacles_.push_back(box);
-        else if (box.max.y <= standY_ + 0.05f && box.max.y > standY_ - lowest)
+        else if (box.max.y <= standY_ + kSunk && box.max.y > standY_ - lowest)
             ground_.push_back(box);
     });
 }

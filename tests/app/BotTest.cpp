@@ -45,6 +45,22 @@ TEST_F(BotPlay, GetsPastWhatACubeLeftAloneRunsInto) {
     }
 }
 
+TEST_F(BotPlay, CutsAJumpShortToComeDownOnARaftThatAFullJumpFliesOver) {
+    const auto deaths = [](const nlohmann::json& report) { return report["runs"][0]["deaths"]; };
+    EXPECT_FALSE(deaths(play(5, {"--balance"})).empty()) << "the cube left alone falls";
+    const nlohmann::json report = play(5, {"--bot", "--balance"});
+    EXPECT_TRUE(deaths(report).empty()) << deaths(report);
+    // A jump off the shore, a swipe down in the air, and a jump off the raft.
+    EXPECT_EQ(report["log"].get<std::vector<std::string>>(),
+              (std::vector<std::string>{"-240", "upppppp", "240", "-240", "upppppp"}));
+}
+
+TEST_F(BotPlay, MovesIntoTheLaneBesideForAMultiplier) {
+    const nlohmann::json report = play(6, {"--bot", "--balance"});
+    EXPECT_EQ(report["runs"][0]["multipliers"], 1);
+    EXPECT_EQ(report["statics"]["Triggers.x2"], 2);
+}
+
 TEST_F(BotPlay, ARecordingOfItsRunReplaysTheSameRun) {
     const std::string recording = (dir / "bot.jsonl").string();
     nlohmann::json played = play(1, {"--bot", "--record", recording});
