@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+
+#include <glm/gtc/quaternion.hpp>
 
 #include "game/Labels.hpp"
 #include "platform/Animator.hpp"
@@ -40,6 +43,7 @@ constexpr float kDropForce = 150;     // and its push down on a down swipe
 constexpr float kDropFrom = 2;        // above this height
 constexpr float kDropMargin = 1.5f;   // ground a cut jump comes down on, past its near end
 constexpr float kLastMoment = 0.3f;   // an edge this close is jumped whatever lies beyond
+constexpr float kLeanHeld = 0.2f;     // seconds a lane change's lean is held before it blends out
 constexpr int kSwipeWait = 4;         // frames after a swipe before the next
 constexpr int kSlideWait = 30;        // and after a slide
 constexpr Vec2 kSwipeFrom{540, 700};  // reference pixels, clear of the run's buttons
@@ -152,7 +156,10 @@ const Component* Bot::findController(Engine& engine) {
     if (const Component* known = engine.component(controller_)) return known;
     const Object* cube = engine.scene().find(labels::kCubeName);
     const Component* found = cube ? controllerOf(*cube) : nullptr;
-    if (found) controller_ = found->handle();
+    if (found) {
+        controller_ = found->handle();
+        standHalf_ = {0, 0, 0};
+    }
     return found;
 }
 
@@ -179,7 +186,10 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     farthestLane_ = *unbounded ? kFarthest : 2 - here;
     laneWidth_ = *width;
     const auto* collider = cube.get<BoxCollider>();
-    const Box self = collider ? worldBox(cube, *collider) : Box{cube.position(), cube.position()};
+    const Box now = collider ? worldBox(cube, *collider) : Box{cube.position(), cube.position()};
+    measure(cube, now);
+    // Obstacles are judged against the upright cube, also in a slide: the slide ends on time.
+    const Box self = upright(now);
     if (*canJump) standY_ = self.min.y;
     const auto* body = cube.get<RigidBody>();
     rising_ = body && !*canJump ? body->velocity().y : 0;
@@ -225,6 +235,32 @@ Bot::Move Bot::toMultiplier(const std::array<Lane, 3>& lanes, int here, const Bo
     return Move::None;
 }
 
+void Bot::measure(const Object& cube, const Box& now) {
+    constexpr float kUnturned = 1e-6f;
+    if (std::abs(cube.rotation().w) > 1 - kUnturned)
+        standHalf_ = glm::max(standHalf_, (now.max - now.min) * 0.5f);
+    const auto* animator = cube.get<Animator>();
+    down_ = animator && animator->getBool(labels::kDown);
+    leanHalf_ = standHalf_;
+    leanSeconds_ = 0;
+    for (const auto side : {labels::kLeft, labels::kRight}) {
+        if (!animator) break;
+        const auto pose = animator->poses.find(std::string(side));
+        if (pose == animator->poses.end() || !pose->second.rotation) continue;
+        const glm::mat3 turn = glm::mat3_cast(eulerDegrees(*pose->second.rotation));
+        Vec3 extent{0, 0, 0};
+        for (int axis = 0; axis < 3; ++axis) extent += glm::abs(turn[axis]) * standHalf_[axis];
+        leanHalf_ = glm::max(leanHalf_, extent);
+        leanSeconds_ = kLeanHeld + animator->blendTime;
+    }
+}
+
+Box Bot::upright(const Box& now) const {
+    const Vec3 centre = (now.min + now.max) * 0.5f;
+    return {{centre.x - standHalf_.x, now.min.y, centre.z - standHalf_.z},
+            {centre.x + standHalf_.x, now.min.y + 2 * standHalf_.y, centre.z + standHalf_.z}};
+}
+
 Bot::Move Bot::steerToLand(const Box& self, float x, float width) const {
     const float travel = travelUntilBelow(standY_, self, rising_) * kGroundStep / kObstacleStep;
     if (ground_.empty() || groundAt(self, x, travel)) return Move::None;
@@ -256,6 +292,7 @@ void Bot::readObstacles(Engine& engine, const Object& cube) {
     obstacles_.clear();
     ground_.clear();
     multipliers_.clear();
+    steps_.clear();
     // Walks the colliders alone: filtering every active component each frame cost more than
     // the bot's own reasoning.
     // In the air, ground a little below where it stood will do to come down on (the road beside
@@ -274,6 +311,8 @@ void Bot::readObstacles(Engine& engine, const Object& cube) {
             obstacles_.push_back(box);
         else if (box.max.y <= standY_ + kSunk && box.max.y > standY_ - lowest)
             ground_.push_back(box);
+        else if (box.max.y <= standY_ && box.max.y > standY_ - kDropToLand)
+            steps_.push_back(box);
     });
 }
 
@@ -282,16 +321,18 @@ float Bot::groundAhead(const Box& self, float laneX) const {
 }
 
 float Bot::groundEnd(float laneX, float from, float until) const {
-    // Follows the ground from piece to piece while one reaches on from where the last ends.
+    // Follows the ground from piece to piece while one reaches on from where the last ends;
+    // ground a step lower goes on too (the road at a platform's end).
     float edge = from;
     for (bool reached = true; reached && edge < until;) {
         reached = false;
-        for (const Box& box : ground_)
-            if (box.min.x < laneX && box.max.x > laneX && box.min.z <= edge + kGroundMerge &&
-                box.max.z > edge) {
-                edge = box.max.z;
-                reached = true;
-            }
+        for (const auto* pieces : {&ground_, &steps_})
+            for (const Box& box : *pieces)
+                if (box.min.x < laneX && box.max.x > laneX && box.min.z <= edge + kGroundMerge &&
+                    box.max.z > edge) {
+                    edge = box.max.z;
+                    reached = true;
+                }
     }
     return edge;
 }
@@ -342,10 +383,11 @@ Bot::Lane Bot::ahead(const Box& self, float laneX) const {
         nearest.top = box.max.y - self.min.y;
         nearest.bottom = box.min.y - self.min.y;
     }
+    nearest.overhead = overhead(self, laneX);
     // Where the ground ends the lane ends too, unless the cube jumps the gap.
     const float ground = groundAhead(self, laneX);
     if (!airborne_ && !ground_.empty() && ground < nearest.gap)
-        nearest = {ground, kEdgeTop, 0, nearest.cubeHeight, true};
+        nearest = {ground, kEdgeTop, 0, nearest.cubeHeight, nearest.overhead, true};
     // The jump waits until the obstacle is at jumpAt; an obstacle comes faster than the ground.
     const float wait = std::max(0.0f, nearest.gap - nearest.jumpAt()) *
                        (nearest.edge ? 1 : kGroundStep / kObstacleStep);
@@ -362,6 +404,17 @@ Bot::Lane Bot::ahead(const Box& self, float laneX) const {
     return nearest;
 }
 
+float Bot::overhead(const Box& self, float laneX) const {
+    // The lean's lowest corner stays on the ground, so its top rises by all the box grows.
+    const float standTop = self.max.y, leanTop = self.min.y + 2 * leanHalf_.y;
+    float nearest = std::numeric_limits<float>::infinity();
+    for (const Box& box : obstacles_)
+        if (box.max.x > laneX - leanHalf_.x && box.min.x < laneX + leanHalf_.x &&
+            box.min.y >= standTop && box.min.y < leanTop && box.max.z >= self.min.z)
+            nearest = std::min(nearest, box.min.z - self.max.z);
+    return nearest;
+}
+
 Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump,
                            const Box& self, float x) const {
     // A lane is worth what lies ahead in it, more when its obstacle can be jumped or slid. A
@@ -371,13 +424,15 @@ Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJ
         const bool passable = lane.slidable() || (canJump && lane.jumpable());
         return lane.gap + (passable ? kLookAhead / 2 : 0);
     };
+    const float leanTravel = frameTime_ > 0 ? leanSeconds_ / frameTime_ * kObstacleStep : 0;
     int best = here;
     for (int target = 0; target < 3; ++target) {
         // Every lane on the way must leave room to pass through it.
         // In the air only a lane with ground to come down on will do.
         bool room = lanes[here].gap > kEscape && (!airborne_ || lanes[target].landsOnGround);
+        // And the leaning cube must meet nothing overhead in them while the lean lasts.
         for (int i = std::min(target, here); i <= std::max(target, here); ++i)
-            room = room &&
+            room = room && (airborne_ || lanes[i].overhead > leanTravel) &&
                    (i == here || lanes[i].gap > kRoomToMove + kLaneTravel * std::abs(i - here) ||
                     (i == target && std::abs(i - here) == 1 &&
                      ((canJump && lanes[i].jumpable()) || lanes[i].slidable()) &&
@@ -388,7 +443,8 @@ Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJ
     const Lane& lane = lanes[here];
     if (lane.edge) return canJump && edgeInReach(lane, self, x) ? Move::Jump : Move::None;
     if (canJump && lane.jumpable()) return lane.gap <= lane.jumpAt() ? Move::Jump : Move::None;
-    if (lane.slidable()) return lane.gap <= kSlideAt ? Move::Slide : Move::None;
+    // A slide swiped in a slide does nothing; once it ends the cube slides again at once.
+    if (lane.slidable()) return lane.gap <= kSlideAt && !down_ ? Move::Slide : Move::None;
     // With no better way, a jump made early may land short of the gap; else one made in time
     // lands where it lands.
     if (canJump && lane.top < kHighestJump)

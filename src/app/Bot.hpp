@@ -35,6 +35,9 @@ private:
         float gap;                  // from the cube's front to the obstacle's near face
         float top = 0, bottom = 0;  // the obstacle's height above the cube's bottom
         float cubeHeight = 1;
+        // From the cube's front to the nearest obstacle that passes over the upright cube but
+        // meets it leaning into a lane change; below 0 while one is over it.
+        float overhead = std::numeric_limits<float>::infinity();
         bool edge = false;          // the ground ends there
         bool landsOnGround = true;  // a jump made in time comes down on ground
         bool jumpNow = false;       // a jump made now clears it and comes down on ground
@@ -48,6 +51,12 @@ private:
     // The cube's controller (its MovePlayer), or null when the scene has none.
     const Component* findController(Engine& engine);
     Move choose(Engine& engine, const Object& cube, const Component& controller);
+    // The cube's size upright (the largest seen unturned, since the slide's pose shrinks it)
+    // and leaning into a lane change (its animator's lean turns that box), and how long the
+    // lean lasts.
+    void measure(const Object& cube, const Box& now);
+    // The cube's box `now` at its upright size, standing on the same bottom.
+    Box upright(const Box& now) const;
     // The world boxes of the solid colliders of the objects tagged "Enemy", and of the others
     // whose top is level with where the cube last stood: the ground it can run on.
     void readObstacles(Engine& engine, const Object& cube);
@@ -73,6 +82,8 @@ private:
     // Whether a full jump comes down on no ground in any lane the cube can steer to, while one
     // cut short now, the cube rising at `pushed` after the push, comes down well onto some.
     bool dropLands(const Box& self, float x, float pushed) const;
+    // The overhead gap of a Lane in `laneX` (above), for the upright cube's box `self`.
+    float overhead(const Box& self, float laneX) const;
     // An edge is jumped when a jump comes down on ground beyond it in some lane the cube can
     // steer to, and waiting longer would cut the margin; or at the last moment.
     bool edgeInReach(const Lane& lane, const Box& self, float x) const;
@@ -90,7 +101,12 @@ private:
     std::vector<Box> obstacles_;  // read anew at each decision
     std::vector<Box> ground_;
     std::vector<Box> multipliers_;  // their trigger boxes
+    std::vector<Box> steps_;        // ground a step below it, on the ground: it may drop down to it
     std::optional<float> lastCubeX_;
+    Vec3 standHalf_{0, 0, 0};                 // half the upright cube's box
+    Vec3 leanHalf_{0, 0, 0};                  // and the leaning cube's
+    float leanSeconds_ = 0;                   // how long a lean lasts
+    bool down_ = false;                       // in the slide's pose
     float standY_ = 0;                        // the cube's bottom where it last stood
     bool airborne_ = false;                   // jumped, and not down yet
     int nearestLane_ = 0, farthestLane_ = 0;  // lanes it can reach, from its own
