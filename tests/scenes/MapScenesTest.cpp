@@ -17,6 +17,7 @@
 #include "platform/BoxCollider.hpp"
 #include "platform/ScriptedAds.hpp"
 #include "platform/Text.hpp"
+#include "platform/UiRect.hpp"
 #include "run/MovePlayer.hpp"
 #include "run/Triggers.hpp"
 #include "support/TestScene.hpp"
@@ -428,6 +429,29 @@ TEST_F(MapScenes, ARoofFallShowsTheEndPanelThenAUsableContinueOffer) {
     };
     EXPECT_GT(at("ResumePanel"), at("RestartPanel")) << "the offer is drawn above the end panel";
     const std::int32_t ends = Triggers::addCnt;
+    // A tap anywhere on the offer but its own two buttons reaches nothing under it.
+    const auto rectOf = [&](const char* path) { return find(path).get<UiRect>()->rect(); };
+    const Rect offer = rectOf("UI/ResumePanel");
+    const Rect own[] = {rectOf("UI/ResumePanel/ContinueButton"),
+                        rectOf("UI/ResumePanel/SkipButton")};
+    EXPECT_TRUE(offer.contains(rectOf("UI/RestartPanel").min) &&
+                offer.contains(rectOf("UI/RestartPanel").max))
+        << "the offer hides the end panel whole";
+    for (float x = offer.min.x; x <= offer.max.x; x += 60)
+        for (float y = offer.min.y; y <= offer.max.y; y += 60) {
+            if (std::any_of(std::begin(own), std::end(own), [&](const Rect& r) {
+                    return r.contains({x, y});
+                }))
+                continue;
+            e().input().pointerDown({x, y});
+            frames(1);
+            e().input().pointerUp({x, y});
+            frames(1);
+            ASSERT_FALSE(shown("UI/LoadingPanel")) << "a tap at " << x << ", " << y;
+            ASSERT_TRUE(shown("UI/ResumePanel")) << "a tap at " << x << ", " << y;
+        }
+    EXPECT_EQ(e().scenes().history(), (std::vector<int>{scenes::kRoof})) << "no scene loaded";
+    EXPECT_EQ(Triggers::addCnt, ends) << "the run did not end";
     press("UI/ResumePanel/SkipButton");
     frames(120);
     EXPECT_EQ(Triggers::addCnt, ends + 1) << "one end of run";
