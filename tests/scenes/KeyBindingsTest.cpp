@@ -1,9 +1,10 @@
-// The scenes' key bindings: Escape, P and a lost focus pause a run only while it is going, and in
-// the menu Escape presses an open panel's own dismiss button.
+// The scenes' key bindings: Escape, P and a lost focus pause a run only while it is going, in the
+// menu Escape presses an open panel's own dismiss button, and elsewhere the way back.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "game/Maps.hpp"
 #include "platform/KeyBindings.hpp"
 #include "platform/Text.hpp"
 #include "support/TestScene.hpp"
@@ -98,6 +99,26 @@ TEST_F(KeyBindingsTest, EscapeInTheMenuPressesTheOpenPanelsDismissButton) {
     send(BoundInput::FocusLost);
     EXPECT_EQ(e().scene().name(), "Main menu");
     EXPECT_EQ(e().log().warnings().size(), 0u);
+}
+
+// Escape leaves the shop, the settings screen (closing its erase question first), the tutorial and
+// the practice scenes through their own way back to the menu.
+TEST_F(KeyBindingsTest, EscapeTakesTheOtherScreensBackToTheMenu) {
+    for (int scene : {scenes::kShop, scenes::kSettings, scenes::kTutorial, scenes::kSwipeLanes,
+                      scenes::kArrowLanes, scenes::kRollingBall}) {
+        launch({{"studied", 1}}, scene);
+        if (scene == scenes::kSettings) {
+            press("UI/Progress/Erase");
+            frames(1);
+            ASSERT_TRUE(shown("UI/EraseQuestion"));
+            send(BoundInput::Escape);
+            EXPECT_FALSE(shown("UI/EraseQuestion")) << "\"No, keep it\" pressed";
+            EXPECT_EQ(e().scenes().index(), scene) << "still on the settings screen";
+        }
+        send(BoundInput::Escape);
+        frames(3);
+        EXPECT_EQ(e().scenes().index(), scenes::kMenu) << "from scene " << scene;
+    }
 }
 
 }  // namespace
