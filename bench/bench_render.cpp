@@ -92,6 +92,7 @@ void renderFrames(benchmark::State& state, Engine& engine, bool passes = false) 
     renderer.draw(engine, {width, height});
     glFinish();
     int allocations = 0;
+    const std::uint64_t textsBefore = renderer.atlas().rasterised();
     PassTimes total;
     for (auto _ : state) {
         renderer.draw(engine, {width, height});
@@ -108,6 +109,9 @@ void renderFrames(benchmark::State& state, Engine& engine, bool passes = false) 
     state.counters["drawCalls"] = renderer.stats().drawCalls;
     state.counters["objects"] = renderer.stats().objects;
     state.counters["bufferAllocations"] = allocations;
+    state.counters["textsRasterised"] =
+        benchmark::Counter(static_cast<double>(renderer.atlas().rasterised() - textsBefore),
+                           benchmark::Counter::kAvgIterations);
     if (!passes) return;
     const auto perFrame = [&](double ms) { return ms / static_cast<double>(state.iterations()); };
     state.counters["shadowMs"] = perFrame(total.shadow);
