@@ -1,8 +1,8 @@
 #include "app/DrawList.hpp"
 
 #include <algorithm>
-#include <cmath>
 #include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/Camera.hpp"
 #include "platform/Material.hpp"
@@ -13,18 +13,36 @@ namespace laneshift {
 
 namespace {
 
-// What a material gives each copy drawn with it; no material is the fallback shader's defaults.
-void materialValues(const Material* m, MeshInstance& instance) {
-    const MaterialValues& v = m ? m->values() : Shaders::fallback().defaults;
+// An outline: a band of its colour round the mesh, edged on the inside by a dark shade of it, so
+// that it shows on light ground as on dark. Widths in world units out of the mesh's faces.
+constexpr float kInkWidth = 0.025f;
+constexpr float kOutlineWidth = 0.06f;
+constexpr float kInkShade = 0.15f;
+
+// What a material's values give each copy drawn with them.
+void materialValues(const MaterialValues& v, MeshInstance& instance) {
     instance.color = v.color;
-    instance.surface = {v.metallic, v.smoothness, std::exp2(10.0f * v.smoothness + 1.0f),
+    instance.surface = {v.metallic, v.smoothness, std::clamp(v.emission, 0.0f, 1.0f),
                         v.kind == ShaderKind::Lit ? 1.0f : 0.0f};
+}
+
+// A copy of the mesh grown by `width` on every side, unlit in `color` and as self-lit as the
+// mesh: one layer of its outline.
+MeshInstance grownCopy(const glm::mat4& model, float width, Vec3 color, float emission) {
+    glm::mat4 grown = model;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float size = glm::length(Vec3(model[axis]));
+        if (size > 0) grown[axis] *= 1.0f + 2.0f * width / size;
+    }
+    return {grown, glm::mat3(1), Color(color, 1), {0, 0, std::clamp(emission, 0.0f, 1.0f), 0}};
 }
 
 }  // namespace
 
 void DrawList::build(const Scene& scene) {
     for (auto& instances : byMesh_) instances.clear();
+    for (auto& instances : outlinesByMesh_) instances.clear();
+    for (auto& instances : outlinedByMesh_) instances.clear();
     camera_ = nullptr;
     for (const Object* top = scene.root().firstChild(); top; top = top->nextSibling()) visit(*top);
     gather();
@@ -45,9 +63,39 @@ void DrawList::visit(const Object& object) {
 
 void DrawList::add(const Object& object, const MeshRenderer& renderer) {
     const glm::mat4 model = object.localToWorld();
+    // No material draws with the fallback shader's defaults.
+    const MaterialValues& values =
+        renderer.material ? renderer.material->values() : Shaders::fallback().defaults;
     MeshInstance instance{model, glm::inverseTranspose(glm::mat3(model)), {}, {}};
-    materialValues(renderer.material, instance);
-    byMesh_[static_cast<std::size_t>(renderer.mesh)].push_back(instance);
+    materialValues(values, instance);
+    const auto mesh = static_cast<std::size_t>(renderer.mesh);
+    byMesh_[mesh].push_back(instance);
+    if (values.outline.a > 0) {
+        const Vec3 color(values.outline);
+        // The ink after the band, so that it shows over it.
+        outlinesByMesh_[mesh].push_back(grownCopy(model, kOutlineWidth, color, values.emission));
+        outlinesByMesh_[mesh].push_back(
+            grownCopy(model, kInkWidth, color * kInkShade, values.emission));
+        outlinedByMesh_[mesh].push_back(instance);
+    }
+}
+
+void DrawList::bringOutlinesForward(Vec3 eye) {
+    for (const DrawBatch& batch : outlineBatches_) {
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            glm::mat4& model = instances_[i].model;
+            const Vec3 centre(model[3]);
+            const float distance = glm::length(centre - eye);
+            const float radius =
+                0.5f * glm::length(Vec3(model[0]) + Vec3(model[1]) + Vec3(model[2]));
+            if (distance <= radius) continue;
+            // Shrinking about the eye moves every point along its own line of sight, so the copy
+            // keeps its place on the screen and comes to lie wholly in front of its mesh.
+            const float share = (distance - radius) / distance;
+            model = glm::translate(glm::mat4(1), eye) * glm::scale(glm::mat4(1), Vec3(share)) *
+                    glm::translate(glm::mat4(1), -eye) * model;
+        }
+    }
 }
 
 void DrawList::sortNearFirst(Vec3 eye) {
@@ -66,11 +114,17 @@ void DrawList::sortNearFirst(Vec3 eye) {
 
 void DrawList::gather() {
     instances_.clear();
-    batches_.clear();
-    for (std::size_t m = 0; m < byMesh_.size(); ++m) {
-        const auto& copies = byMesh_[m];
+    gather(byMesh_, batches_);
+    gather(outlinesByMesh_, outlineBatches_);
+    gather(outlinedByMesh_, outlinedBatches_);
+}
+
+void DrawList::gather(const ByMesh& byMesh, std::vector<DrawBatch>& batches) {
+    batches.clear();
+    for (std::size_t m = 0; m < byMesh.size(); ++m) {
+        const auto& copies = byMesh[m];
         if (copies.empty()) continue;
-        batches_.push_back({static_cast<PrimitiveMesh>(m), instances_.size(), copies.size()});
+        batches.push_back({static_cast<PrimitiveMesh>(m), instances_.size(), copies.size()});
         instances_.insert(instances_.end(), copies.begin(), copies.end());
     }
 }

@@ -24,8 +24,9 @@ struct DrawBatch {
 };
 
 // What the 3D passes draw this frame: the enabled mesh renderers of active objects, one batch per
-// mesh whatever the materials (each instance carries its material's values). Built afresh every
-// frame from the scene, reusing its storage.
+// mesh whatever the materials (each instance carries its material's values), and apart from them
+// the outlines of those whose material has one. Built afresh every frame from the scene, reusing
+// its storage.
 class DrawList {
 public:
     void build(const Scene& scene);
@@ -36,17 +37,30 @@ public:
     const std::vector<MeshInstance>& instances() const { return instances_; }
     // Non-empty batches, in mesh order.
     const std::vector<DrawBatch>& batches() const { return batches_; }
+    // Moves every outline copy toward `eye`, in front of its mesh, where it covers what lies around
+    // the mesh up to the mesh's nearest point; call after build.
+    void bringOutlinesForward(Vec3 eye);
+    // The outlines' grown copies, casting no shadow, drawn over what is around them; and the
+    // meshes they outline, drawn again over them.
+    const std::vector<DrawBatch>& outlineBatches() const { return outlineBatches_; }
+    const std::vector<DrawBatch>& outlinedBatches() const { return outlinedBatches_; }
     // The first active camera in scene order, or nullptr.
     const Camera* camera() const { return camera_; }
 
 private:
     void visit(const Object& object);
     void add(const Object& object, const MeshRenderer& renderer);
+    using ByMesh = std::array<std::vector<MeshInstance>, kMeshKinds>;
     void gather();
+    void gather(const ByMesh& byMesh, std::vector<DrawBatch>& batches);
 
-    std::array<std::vector<MeshInstance>, kMeshKinds> byMesh_;
+    ByMesh byMesh_;
+    ByMesh outlinesByMesh_;
+    ByMesh outlinedByMesh_;
     std::vector<MeshInstance> instances_;
     std::vector<DrawBatch> batches_;
+    std::vector<DrawBatch> outlineBatches_;
+    std::vector<DrawBatch> outlinedBatches_;
     const Camera* camera_ = nullptr;
 };
 

@@ -12,7 +12,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in mat4 aModel;
 layout(location = 6) in mat3 aNormalMatrix;
 layout(location = 9) in vec4 aColor;
-layout(location = 10) in vec4 aSurface;  // metallic, smoothness, shininess, lit
+layout(location = 10) in vec4 aSurface;  // metallic, smoothness, self-lit share, 1 when lit
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 uniform vec3 uSunDirection;
@@ -24,6 +24,7 @@ out vec3 vUnshadowed;  // what no shadow darkens
 out vec3 vSunlit;      // what the sun adds where it is not shadowed
 out vec3 vLight;       // in the shadow map: texture coordinates and depth
 out vec3 vToEye;
+out float vSelfLit;    // the share of the colour that lights itself
 vec3 shadowCoordinates(vec4 world, float facing) {
     // The sun's view is orthographic, so these interpolate exactly.
     vec3 p = (uLightViewProjection * world).xyz * 0.5 + 0.5;
@@ -41,12 +42,14 @@ void main() {
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vToEye = uCameraPosition - world.xyz;
     vec3 halfway = normalize(toSun + normalize(vToEye));
+    float shininess = exp2(10.0 * aSurface.y + 1.0);
     float specular =
-        diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), aSurface.z) * aSurface.y : 0.0;
+        diffuse > 0.0 ? pow(max(dot(n, halfway), 0.0), shininess) * aSurface.y : 0.0;
     vec3 albedo = aColor.rgb;
     float metallic = aSurface.x;
     vec3 specularColor = mix(vec3(0.04), albedo, metallic);
-    float lit = step(0.5, aSurface.w);
+    float lit = aSurface.w * (1.0 - aSurface.z);
+    vSelfLit = aSurface.z;
     vUnshadowed = mix(albedo, (albedo * (1.0 - metallic) + specularColor * metallic) * ambient, lit);
     vSunlit = lit * uSunColor * (albedo * (1.0 - metallic) * diffuse + specularColor * specular);
     vLight = shadowCoordinates(world, facing);
@@ -59,6 +62,7 @@ in vec3 vUnshadowed;
 in vec3 vSunlit;
 in vec3 vLight;
 in vec3 vToEye;
+in float vSelfLit;
 uniform float uShadowStrength;
 uniform highp sampler2DShadow uShadowMap;
 uniform vec2 uShadowTexel;  // half a texel of the shadow map
@@ -84,7 +88,8 @@ float sunVisibility() {
 
 void main() {
     vec3 color = vUnshadowed + vSunlit * sunVisibility();
-    float clear = exp(-uFogDensity * length(vToEye));
+    // What lights itself shows through the fog as through the dark.
+    float clear = mix(exp(-uFogDensity * length(vToEye)), 1.0, vSelfLit);
     outColor = vec4(mix(uFogColor, color, clear), 1.0);
 }
 )";

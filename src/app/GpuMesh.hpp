@@ -14,7 +14,7 @@ struct MeshInstance {
     glm::mat4 model;
     glm::mat3 normal;
     Color color;
-    glm::vec4 surface;  // metallic, smoothness, shininess, 1 when lit by the sun
+    glm::vec4 surface;  // metallic, smoothness, self-lit share, 1 when lit by the sun
 };
 
 // A mesh in GPU buffers, drawn instanced: corners in attributes 0 and 1, the instance's matrices

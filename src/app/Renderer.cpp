@@ -110,7 +110,7 @@ void Renderer::timed(double PassTimes::*into, Pass&& pass) {
     const auto start = std::chrono::steady_clock::now();
     pass();
     glFinish();
-    passTimes_.*into =
+    passTimes_.*into +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -127,6 +127,7 @@ void Renderer::draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras
         const View view = viewOf(*camera, pixels);
         const Sun sun = sunOf(scene.render(), view);
         list_.sortNearFirst(view.position);
+        list_.bringOutlinesForward(view.position);
         uploadInstances();
         if (sun.shadowStrength > 0) timed(&PassTimes::shadow, [&] { shadowPass(sun); });
         glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
@@ -137,6 +138,7 @@ void Renderer::draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras
         });
         if (isProceduralSky(scene.render().sky))
             timed(&PassTimes::sky, [&] { sky(*scene.render().sky, view, sun); });
+        if (!list_.outlineBatches().empty()) timed(&PassTimes::surfaces, [&] { outlines(); });
         timed(&PassTimes::particles, [&] { particles(view, engine.time().gameTime()); });
     } else {
         glViewport(0, 0, pixels.x, pixels.y);
@@ -283,6 +285,22 @@ void Renderer::surfaces(const RenderSettings& render, const View& view, const Su
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glActiveTexture(GL_TEXTURE0);
     drawByMesh();
+    glDisable(GL_CULL_FACE);
+}
+
+// After the sky, since they write no depth: the outlines over whatever lies around their meshes,
+// then the meshes again over their outlines, where they passed the depth test before.
+void Renderer::outlines() {
+    surface_.use();
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_FRONT);
+    glDepthMask(GL_FALSE);
+    for (const DrawBatch& batch : list_.outlineBatches()) drawBatch(batch);
+    glDepthMask(GL_TRUE);
+    glCullFace(GL_BACK);
+    glDepthFunc(GL_LEQUAL);
+    for (const DrawBatch& batch : list_.outlinedBatches()) drawBatch(batch);
+    glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
 }
 

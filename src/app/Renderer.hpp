@@ -39,7 +39,7 @@ struct RenderStats {
 // Milliseconds each pass of the last frame took, when the renderer was asked to time them.
 struct PassTimes {
     double shadow = 0;
-    double surfaces = 0;  // with the background's clear
+    double surfaces = 0;  // with the background's clear and the outlines
     double sky = 0;
     double particles = 0;
     double ui = 0;  // laying out the UI and drawing it
@@ -90,6 +90,7 @@ private:
     void background(const RenderSettings& render, const Camera& camera);
     void sky(const Material& material, const View& view, const Sun& sun);
     void surfaces(const RenderSettings& render, const View& view, const Sun& sun);
+    void outlines();
     void particles(const View& view, double now);
     void ui(const std::vector<UiVertex>& vertices);
     template <class Pass>

@@ -35,8 +35,8 @@ std::vector<ShaderInfo> declare() {
     std::vector<ShaderInfo> shaders{
         {"standard",
          ShaderKind::Lit,
-         {{"color", {1, 1, 1, 1}}},
-         {{"metallic", 0.0f}, {"smoothness", 0.5f}},
+         {{"color", {1, 1, 1, 1}}, {"outline", {0, 0, 0, 0}}},
+         {{"metallic", 0.0f}, {"smoothness", 0.5f}, {"emission", 0.0f}},
          {}},
         {"unlit", ShaderKind::Unlit, {{"color", {1, 1, 1, 1}}}, {}, {}},
         {"sky/procedural",
@@ -59,6 +59,7 @@ const std::vector<ShaderInfo>& known() {
 
 Color MaterialValues::*MaterialValues::colorSlot(std::string_view name) {
     if (name == "color") return &MaterialValues::color;
+    if (name == "outline") return &MaterialValues::outline;
     if (name == "skyTint") return &MaterialValues::skyTint;
     if (name == "groundColor") return &MaterialValues::groundColor;
     return nullptr;
@@ -67,6 +68,7 @@ Color MaterialValues::*MaterialValues::colorSlot(std::string_view name) {
 float MaterialValues::*MaterialValues::numberSlot(std::string_view name) {
     if (name == "metallic") return &MaterialValues::metallic;
     if (name == "smoothness") return &MaterialValues::smoothness;
+    if (name == "emission") return &MaterialValues::emission;
     if (name == "sunSize") return &MaterialValues::sunSize;
     if (name == "atmosphereThickness") return &MaterialValues::atmosphereThickness;
     if (name == "exposure") return &MaterialValues::exposure;

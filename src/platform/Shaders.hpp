@@ -18,6 +18,8 @@ struct MaterialValues {
     ShaderKind kind = ShaderKind::Lit;
     Color color{};
     float metallic = 0, smoothness = 0;
+    float emission = 0;  // the share of `color` that lights itself, whatever the light
+    Color outline{};     // a band drawn round the mesh; none while its alpha is 0
     Color skyTint{}, groundColor{};
     float sunSize = 0, atmosphereThickness = 0, exposure = 0;
 
@@ -36,7 +38,7 @@ struct ShaderInfo {
 
     bool hasColor(std::string_view property) const;
     bool hasNumber(std::string_view property) const;
-    // "color, metallic, smoothness", for messages.
+    // "color, outline, metallic, smoothness, emission", for messages.
     std::string propertyList() const;
 };
 

@@ -197,6 +197,65 @@ TEST_F(RendererTest, MaterialSwapAndRenderingSwitchShowAtOnce) {
     EXPECT_NEAR(at(135, 260).brightness(), at(60, 260).brightness(), 15);
 }
 
+TEST_F(RendererTest, AnEmissiveShareKeepsItsColourInTheDarkAndTheFog) {
+    // The cube's front, lit by the sun or, with the sun off, only by the dim blue surroundings;
+    // the fog is dense and white.
+    const auto front = [&](float emission, float sun, bool fog) {
+        json scene = lookScene();
+        scene["materials"]["Red"]["emission"] = emission;
+        scene["objects"][1]["components"][0]["intensity"] = sun;
+        scene["render"]["fog"] = fog;
+        load(scene);
+        frame();
+        return at(135, 260);
+    };
+    EXPECT_LT(front(0, 0, false).r, 60);
+    EXPECT_GE(front(0.5f, 0, false).r, 127);
+    EXPECT_GT(front(0, 1, true).g, 180);
+    EXPECT_LT(front(0.5f, 1, true).g, 130);
+    // Wholly self-lit: the colour itself in the dark, in the sun and in the fog alike.
+    for (const Pixel p : {front(1, 0, false), front(1, 1, false), front(1, 1, true)}) {
+        EXPECT_GE(p.r, 252);
+        EXPECT_LE(p.g + p.b, 3);
+    }
+}
+
+TEST_F(RendererTest, AnOutlineRimsItsMeshAllRoundAndCastsNoShadow) {
+    const auto isWhite = [](Pixel p) { return p.r > 245 && p.g > 245 && p.b > 245; };
+    const auto isInk = [](Pixel p) { return p.brightness() < 120; };
+    json scene = lookScene();
+    load(scene);
+    frame();
+    const int calls = renderer_->stats().drawCalls;
+    const int shadow = meanBrightness(195, 270, 211, 290);
+    EXPECT_EQ(count(0, 0, kWidth, kHeight, isWhite), 0);
+    scene["materials"]["Red"]["outline"] = {1, 1, 1, 1};
+    load(scene);
+    frame();
+    // Out of each side, the floor's in front of the cube too: a dark line, then a white band.
+    const struct {
+        const char* side;
+        int dx, dy;
+    } sides[] = {{"left", -1, 0}, {"right", 1, 0}, {"top", 0, -1}, {"bottom", 0, 1}};
+    for (const auto& side : sides) {
+        int x = 135, y = 260;
+        while (isRed(at(x + side.dx, y + side.dy))) x += side.dx, y += side.dy;
+        int ink = 0, white = 0;
+        for (int step = 1; step <= 12; ++step) {
+            const Pixel p = at(x + side.dx * step, y + side.dy * step);
+            if (isInk(p) && white == 0) ++ink;
+            if (isWhite(p)) ++white;
+        }
+        EXPECT_GE(ink, 1) << side.side;
+        EXPECT_GE(white, 2) << side.side;
+        EXPECT_LE(ink + white, 12) << side.side;
+    }
+    EXPECT_TRUE(isRed(at(135, 260)));
+    // The copies in one call, the cube again in another; nothing more in the shadow pass.
+    EXPECT_EQ(renderer_->stats().drawCalls, calls + 2);
+    EXPECT_NEAR(meanBrightness(195, 270, 211, 290), shadow, 3);
+}
+
 TEST_F(RendererTest, ObjectsSharingAMeshAreOneInstancedCallInAnyMaterials) {
     json scene = lookScene();
     json& objects = scene["objects"];
