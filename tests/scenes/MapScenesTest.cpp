@@ -13,8 +13,11 @@
 #include "app/EventApplier.hpp"
 #include "app/InputScript.hpp"
 #include "game/Maps.hpp"
+#include "menus/ShopCube.hpp"
 #include "platform/Animator.hpp"
 #include "platform/BoxCollider.hpp"
+#include "platform/Material.hpp"
+#include "platform/MeshRenderer.hpp"
 #include "platform/ScriptedAds.hpp"
 #include "platform/Text.hpp"
 #include "platform/UiRect.hpp"
@@ -301,6 +304,38 @@ TEST_F(MapScenes, NoBoxButTheCubeAndTheSpawnedOnesCanMeetACoin) {
             EXPECT_TRUE(apart || top < 0.185f)
                 << "scene " << map.scene << ": " << owner.name() << " reaches y " << top;
         });
+    }
+}
+
+// Every mesh renderer below `object`, active or not.
+void meshes(const Object& object, std::vector<const MeshRenderer*>& out) {
+    if (const auto* mesh = object.get<MeshRenderer>()) out.push_back(mesh);
+    for (const Object* child : object.children()) meshes(*child, out);
+}
+
+// The outline marks the player: every skin the cube can wear has one and lights most of itself,
+// so that neither shadow nor a zone's dark or fog turns it into an obstacle's colour; nothing
+// else on a map, spawned or standing, has one.
+TEST_F(MapScenes, OnEveryMapTheCubeAloneIsOutlinedAndSelfLitInEverySkin) {
+    for (const MapRow& row : kMaps) {
+        const std::string where = "scene " + std::to_string(row.scene);
+        play(row.scene);
+        const Object& look = find("Player/Look");
+        const auto* shop = look.get<ShopCube>();
+        ASSERT_TRUE(shop) << where;
+        ASSERT_EQ(shop->skin.size(), 6u) << where;
+        for (const Material* skin : shop->skin) {
+            ASSERT_TRUE(skin) << where;
+            EXPECT_GT(skin->values().outline.a, 0) << where << ": " << skin->name();
+            EXPECT_GE(skin->values().emission, 0.5f) << where << ": " << skin->name();
+        }
+        std::vector<const MeshRenderer*> all;
+        meshes(e().scene().root(), all);
+        for (const MeshRenderer* mesh : all) {
+            if (&mesh->object() == &look || !mesh->material) continue;
+            EXPECT_EQ(mesh->material->values().outline.a, 0)
+                << where << ": " << mesh->object().name() << " in " << mesh->material->name();
+        }
     }
 }
 
