@@ -30,6 +30,7 @@ constexpr float kHighestJump = 1.3f;  // obstacle tops below this, over the cube
 constexpr float kSlideClearance = 0.55f;  // obstacle bottoms above this share of the cube
 constexpr float kGroundLevel = 0.3f;      // a top this close below the cube's bottom holds it
 constexpr float kDropToLand = 1.0f;       // and one this far below is room to come down on
+constexpr float kStillMoving = 1.5f;      // units a second up or down: the bob of a landing
 constexpr float kSunk = 0.15f;    // a top this far above it still holds it: a landing sinks it in
 constexpr float kEdgeTop = 0.5f;  // a ground's edge is jumped like an obstacle this high
 constexpr float kObstacleStep = 0.25f;  // world units an obstacle comes a frame
@@ -148,6 +149,11 @@ std::vector<InputEvent> Bot::due(Engine& engine) {
                     : move == Move::Jump  ? Vec2{0, kSwipe}
                                           : Vec2{0, -kSwipe};
     waitFrames_ = move == Move::Slide ? kSlideWait : kSwipeWait;
+    if (move == Move::Jump) {
+        // Longer than any flight, in case it never falls (it lands on something higher).
+        airFrames_ = static_cast<int>(jumpReach_ / kGroundStep) + 2 * kSwipeWait;
+        fallen_ = false;
+    }
     return tap(frame, kSwipeFrom, kSwipeFrom + by);
 }
 
@@ -169,6 +175,17 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     const bool settled = lastCubeX_ == x;
     lastCubeX_ = x;
     if (waitFrames_ > 0) --waitFrames_;
+    const auto* body = cube.get<RigidBody>();
+    const float upward = body ? body->velocity().y : 0;
+    // After its own jump the cube is in the air until it has fallen and stopped: leaving the
+    // ground it may still touch it in the next physics step, which sets `jump` for the flight.
+    if (airFrames_ > 0) {
+        --airFrames_;
+        if (upward < -kStillMoving)
+            fallen_ = true;
+        else if (fallen_)
+            airFrames_ = 0;
+    }
     // A slide is waited out before the next move, but an edge is jumped from a slide too.
     const bool sliding = waitFrames_ > kSwipeWait;
     if (!settled || (waitFrames_ > 0 && !sliding)) return Move::None;
@@ -190,15 +207,16 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     measure(cube, now);
     // Obstacles are judged against the upright cube, also in a slide: the slide ends on time.
     const Box self = upright(now);
-    if (*canJump) standY_ = self.min.y;
-    const auto* body = cube.get<RigidBody>();
-    rising_ = body && !*canJump ? body->velocity().y : 0;
+    // Dropped off an edge without jumping, it keeps `jump` and may still jump in the air.
+    const bool onGround = *canJump && airFrames_ == 0;
+    if (onGround) standY_ = self.min.y;
+    rising_ = onGround ? 0 : upward;
     frameTime_ = engine.time().unscaledDeltaTime();
     // Not yet down, the next jump is made from rest.
-    const float takeOff = body && *canJump ? body->velocity().y : 0;
+    const float takeOff = onGround ? upward : 0;
     jumpReach_ = frameTime_ > 0 && body ? flight(*body, takeOff) / frameTime_ * kGroundStep : 0;
     // Nearly down, the cube reads the ground ahead as if it stood on it.
-    airborne_ = !*canJump && self.min.y > standY_ + kGroundLevel;
+    airborne_ = !onGround && self.min.y > standY_ + kGroundLevel;
     readObstacles(engine, cube);
     if (airborne_) {
         if (const Move toLand = steerToLand(self, x, *width); toLand != Move::None) return toLand;
@@ -208,12 +226,12 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     std::array<Lane, 3> lanes;
     for (int i = 0; i < 3; ++i) lanes[i] = ahead(self, x + static_cast<float>(i - here) * *width);
     if (sliding)
-        return *canJump && lanes[here].edge && edgeInReach(lanes[here], self, x) ? Move::Jump
+        return onGround && lanes[here].edge && edgeInReach(lanes[here], self, x) ? Move::Jump
                                                                                  : Move::None;
     if (const Move toPickup = toMultiplier(lanes, here, self, x); toPickup != Move::None)
         return toPickup;
     if (lanes[here].clear()) return Move::None;
-    return dodgeOrPass(lanes, here, *canJump, self, x);
+    return dodgeOrPass(lanes, here, onGround, self, x);
 }
 
 Bot::Move Bot::toMultiplier(const std::array<Lane, 3>& lanes, int here, const Box& self,

@@ -115,6 +115,8 @@ private:
     float frameTime_ = 0;
     float jumpReach_ = 0;  // how far the ground comes while a jump is in the air
     int waitFrames_ = 0;   // frames before the next swipe may come
+    int airFrames_ = 0;    // frames its own jump may still be in the air
+    bool fallen_ = false;  // and whether it has been seen falling since
 };
 
 }  // namespace laneshift
