@@ -35,8 +35,10 @@ constexpr float kSunk = 0.15f;    // a top this far above it still holds it: a l
 constexpr float kEdgeTop = 0.5f;  // a ground's edge is jumped like an obstacle this high
 constexpr float kObstacleStep = 0.25f;  // world units an obstacle comes a frame
 constexpr float kGroundStep = 0.2f;     // and the ground (rooftops, islands)
-constexpr float kGroundMerge = 0.05f;   // pieces this close are one ground
-constexpr float kFooting = 0.5f;        // of the cube's length on ground to come down on it
+// obstacles come this close while the cube settles in a lane, swipes and its jump takes off
+constexpr float kSettle = 3 * kObstacleStep;
+constexpr float kGroundMerge = 0.05f;  // pieces this close are one ground
+constexpr float kFooting = 0.5f;       // of the cube's length on ground to come down on it
 constexpr float kGravity = 9.81f;
 constexpr auto kStep = static_cast<float>(kFixedStep);  // seconds of one physics step
 constexpr float kJumpForce = 350;     // the controller's jump, for one physics step
@@ -77,13 +79,22 @@ std::optional<Vec2> playAgain(Engine& engine) {
     return found;
 }
 
-// Seconds a jump stays in the air until the cube is back at its height: the force acts for one
-// physics step on top of the speed the cube has then (it bobs as it settles after a landing),
-// and each later step takes gravity's share off before moving the cube.
-float flight(const RigidBody& body, float speedNow) {
+// The cube's upward speed once a jump's force has acted for one physics step on top of the
+// speed it has then (it bobs as it settles after a landing).
+float takeOffSpeed(const RigidBody& body, float speedNow) {
     if (body.mass <= 0) return 0;
-    const float speed = speedNow + (kJumpForce / body.mass - kGravity) * kStep;
-    return speed > 0 ? (1 + 2 * speed / (kGravity * kStep)) * kStep : 0;
+    return speedNow + (kJumpForce / body.mass - kGravity) * kStep;
+}
+
+// Seconds a jump taking off at `speed` stays in the air until the cube is back at its height:
+// each step after the first takes gravity's share off before moving the cube.
+float flight(float speed) { return speed > 0 ? (1 + 2 * speed / (kGravity * kStep)) * kStep : 0; }
+
+// Seconds until the cube's bottom is `height` above where the jump took off, if it gets there.
+float riseTime(float speed, float height) {
+    const float left = speed * speed - 2 * kGravity * height;
+    if (speed <= 0 || left < 0) return std::numeric_limits<float>::infinity();
+    return kStep + (speed - std::sqrt(left)) / kGravity;
 }
 
 InputEvent pointer(std::int64_t frame, bool down, Vec2 at) {
@@ -206,18 +217,22 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     const Box now = collider ? worldBox(cube, *collider) : Box{cube.position(), cube.position()};
     measure(cube, now);
     // Obstacles are judged against the upright cube, also in a slide: the slide ends on time.
-    const Box self = upright(now);
+    Box self = upright(now);
     // Dropped off an edge without jumping, it keeps `jump` and may still jump in the air.
     const bool onGround = *canJump && airFrames_ == 0;
     if (onGround) standY_ = self.min.y;
     rising_ = onGround ? 0 : upward;
     frameTime_ = engine.time().unscaledDeltaTime();
     // Not yet down, the next jump is made from rest.
-    const float takeOff = onGround ? upward : 0;
-    jumpReach_ = frameTime_ > 0 && body ? flight(*body, takeOff) / frameTime_ * kGroundStep : 0;
+    takeOff_ = body ? takeOffSpeed(*body, onGround ? upward : 0) : 0;
+    jumpReach_ = frameTime_ > 0 ? flight(takeOff_) / frameTime_ * kGroundStep : 0;
     // Nearly down, the cube reads the ground ahead as if it stood on it.
     airborne_ = !onGround && self.min.y > standY_ + kGroundLevel;
     readObstacles(engine, cube);
+    if (onGround) {
+        self = onFloor(self);
+        standY_ = self.min.y;
+    }
     if (airborne_) {
         if (const Move toLand = steerToLand(self, x, *width); toLand != Move::None) return toLand;
         const float push = body && body->mass > 0 ? kDropForce * kStep / body->mass : 0;
@@ -234,12 +249,17 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     return dodgeOrPass(lanes, here, onGround, self, x);
 }
 
+bool Bot::leansClear(const Lane& lane) const {
+    const float leanTravel = frameTime_ > 0 ? leanSeconds_ / frameTime_ * kObstacleStep : 0;
+    return lane.overhead > leanTravel;
+}
+
 Bot::Move Bot::toMultiplier(const std::array<Lane, 3>& lanes, int here, const Box& self,
                             float x) const {
-    if (airborne_ || lanes[here].gap <= kEscape) return Move::None;
+    if (airborne_ || lanes[here].gap <= kEscape || !leansClear(lanes[here])) return Move::None;
     for (const int side : {-1, 1}) {
         const int target = here + side;
-        if (target < 0 || target > 2) continue;
+        if (target < 0 || target > 2 || !leansClear(lanes[target])) continue;
         const float laneX = x + static_cast<float>(side) * laneWidth_;
         const Lane& lane = lanes[target];
         for (const Box& box : multipliers_) {
@@ -277,6 +297,17 @@ Box Bot::upright(const Box& now) const {
     const Vec3 centre = (now.min + now.max) * 0.5f;
     return {{centre.x - standHalf_.x, now.min.y, centre.z - standHalf_.z},
             {centre.x + standHalf_.x, now.min.y + 2 * standHalf_.y, centre.z + standHalf_.z}};
+}
+
+Box Bot::onFloor(const Box& self) const {
+    float floor = -std::numeric_limits<float>::infinity();
+    for (const Box& box : ground_)
+        if (box.min.x < self.max.x && box.max.x > self.min.x && box.min.z < self.max.z &&
+            box.max.z > self.min.z && box.max.y < self.min.y)
+            floor = std::max(floor, box.max.y);
+    if (!std::isfinite(floor)) return self;
+    return {{self.min.x, floor, self.min.z},
+            {self.max.x, floor + self.max.y - self.min.y, self.max.z}};
 }
 
 Bot::Move Bot::steerToLand(const Box& self, float x, float width) const {
@@ -419,6 +450,8 @@ Bot::Lane Bot::ahead(const Box& self, float laneX) const {
     const float passesUnder = jumpReach_ * kObstacleStep / kGroundStep * 0.5f;
     nearest.jumpNow = !nearest.landsOnGround && !nearest.edge && nearest.gap < passesUnder &&
                       groundAt(self, laneX, jumpReach_);
+    nearest.rise = frameTime_ > 0 ? riseTime(takeOff_, nearest.top) / frameTime_ * kObstacleStep
+                                  : std::numeric_limits<float>::infinity();
     return nearest;
 }
 
@@ -442,7 +475,6 @@ Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJ
         const bool passable = lane.slidable() || (canJump && lane.jumpable());
         return lane.gap + (passable ? kLookAhead / 2 : 0);
     };
-    const float leanTravel = frameTime_ > 0 ? leanSeconds_ / frameTime_ * kObstacleStep : 0;
     int best = here;
     for (int target = 0; target < 3; ++target) {
         // Every lane on the way must leave room to pass through it.
@@ -450,11 +482,12 @@ Bot::Move Bot::dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJ
         bool room = lanes[here].gap > kEscape && (!airborne_ || lanes[target].landsOnGround);
         // And the leaning cube must meet nothing overhead in them while the lean lasts.
         for (int i = std::min(target, here); i <= std::max(target, here); ++i)
-            room = room && (airborne_ || lanes[i].overhead > leanTravel) &&
+            room = room && (airborne_ || leansClear(lanes[i])) &&
                    (i == here || lanes[i].gap > kRoomToMove + kLaneTravel * std::abs(i - here) ||
                     (i == target && std::abs(i - here) == 1 &&
-                     ((canJump && lanes[i].jumpable()) || lanes[i].slidable()) &&
-                     lanes[i].gap > kLaneTravel + 1));
+                     ((canJump && lanes[i].jumpable() &&
+                       lanes[i].gap > kLaneTravel + kSettle + lanes[i].rise) ||
+                      (lanes[i].slidable() && lanes[i].gap > kLaneTravel + 1))));
         if (room && worth(lanes[target]) > worth(lanes[best]) + 1) best = target;
     }
     if (best != here) return best < here ? Move::Left : Move::Right;

@@ -41,6 +41,7 @@ private:
         bool edge = false;          // the ground ends there
         bool landsOnGround = true;  // a jump made in time comes down on ground
         bool jumpNow = false;       // a jump made now clears it and comes down on ground
+        float rise = 0;             // how far it comes before a jump made now is above its top
 
         bool clear() const;
         bool jumpable() const;
@@ -57,6 +58,9 @@ private:
     void measure(const Object& cube, const Box& now);
     // The cube's box `now` at its upright size, standing on the same bottom.
     Box upright(const Box& now) const;
+    // The cube's box `self` down on the ground's top under it: a lean lifts the cube, which
+    // settles back a few frames after.
+    Box onFloor(const Box& self) const;
     // The world boxes of the solid colliders of the objects tagged "Enemy", and of the others
     // whose top is level with where the cube last stood: the ground it can run on.
     void readObstacles(Engine& engine, const Object& cube);
@@ -84,6 +88,8 @@ private:
     bool dropLands(const Box& self, float x, float pushed) const;
     // The overhead gap of a Lane in `laneX` (above), for the upright cube's box `self`.
     float overhead(const Box& self, float laneX) const;
+    // Whether a lane change through `lane` leans into nothing overhead while the lean lasts.
+    bool leansClear(const Lane& lane) const;
     // An edge is jumped when a jump comes down on ground beyond it in some lane the cube can
     // steer to, and waiting longer would cut the margin; or at the last moment.
     bool edgeInReach(const Lane& lane, const Box& self, float x) const;
@@ -111,7 +117,8 @@ private:
     bool airborne_ = false;                   // jumped, and not down yet
     int nearestLane_ = 0, farthestLane_ = 0;  // lanes it can reach, from its own
     float laneWidth_ = 1;
-    float rising_ = 0;  // the cube's upward speed, 0 on the ground
+    float takeOff_ = 0;  // the cube's upward speed after a jump made now
+    float rising_ = 0;   // the cube's upward speed, 0 on the ground
     float frameTime_ = 0;
     float jumpReach_ = 0;  // how far the ground comes while a jump is in the air
     int waitFrames_ = 0;   // frames before the next swipe may come

@@ -36,7 +36,8 @@ TEST_F(BotPlay, GetsPastWhatACubeLeftAloneRunsInto) {
                           {2, "a hurdle across the track", {"-240", "upppppp"}},
                           {3, "a board at head height", {"240"}},
                           {7, "a beam the leaning cube would meet, then a wall", {"0"}},
-                          {8, "a second board overhead as the slide ends", {"240", "240"}}};
+                          {8, "a second board overhead as the slide ends", {"240", "240"}},
+                          {9, "a beam just over the cube in the lane it moves to", {"0"}}};
     for (const Case& c : cases) {
         EXPECT_TRUE(play(c.course)["animators"]["Player"]["die"].get<bool>())
             << c.what << " hits the cube left alone";
