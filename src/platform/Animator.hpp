@@ -32,7 +32,7 @@ struct FieldCodec<AnimatorPose> {
 // Named boolean parameters, and a pose for any of them: while its parameter is true the pose
 // blends in over `blendTime`, while false it blends out. Poses apply in the animation phase, on
 // top of the values the scene and the behaviours set, which stay the object's base values.
-class Animator : public Component {
+class Animator final : public Component {
 public:
     std::vector<std::string> parameters;
     std::map<std::string, AnimatorPose> poses;  // by the parameter that turns each on

@@ -11,7 +11,7 @@ namespace laneshift {
 
 // A box that takes part in contacts, static unless its object has a RigidBody. Every field may
 // change while the game runs; physics reads them before each step.
-class BoxCollider : public Component {
+class BoxCollider final : public Component {
 public:
     // Edge lengths, multiplied by the object's world scale.
     Vec3 size{1, 1, 1};

@@ -11,7 +11,7 @@ namespace laneshift {
 
 // A UI element that calls a public method of a component when tapped: a press that lands on it
 // and a release inside its object's UiRect (ButtonRouter has the whole rule).
-class Button : public Component {
+class Button final : public Component {
 public:
     Object* target = nullptr;  // the object holding the component; read at build
     std::string method;        // bound at build to the first component of `target` that has it

@@ -6,7 +6,7 @@
 namespace laneshift {
 
 // A perspective view from its object's pose, looking along the object's forward axis.
-class Camera : public Component {
+class Camera final : public Component {
 public:
     float fieldOfView = 60.0f;  // vertical, in degrees
     float near = 0.3f;          // clip distances, world units

@@ -17,7 +17,7 @@ struct EnumNames<FillMethod> {
 };
 
 // A filled rectangle in 8-bit colour inside its object's UiRect, optionally cut to a fraction.
-class Image : public Component {
+class Image final : public Component {
 public:
     Color32 color;
     float fillAmount = 1.0f;  // 0-1 of the rectangle shown, by the fill method

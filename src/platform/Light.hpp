@@ -14,7 +14,7 @@ struct EnumNames<LightType> {
 };
 
 // A light at its object's pose; a directional light shines along the object's forward axis.
-class Light : public Component {
+class Light final : public Component {
 public:
     LightType type = LightType::Directional;
     Color color{1, 1, 1, 1};

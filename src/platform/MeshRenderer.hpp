@@ -18,7 +18,7 @@ struct EnumNames<PrimitiveMesh> {
 
 // Draws a primitive mesh with a material at its object's pose. A composed model is a tree of
 // objects, each with its own renderer.
-class MeshRenderer : public Component {
+class MeshRenderer final : public Component {
 public:
     PrimitiveMesh mesh = PrimitiveMesh::Cube;
     Material* material = nullptr;  // null: the renderer's default material

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/Component.hpp"
@@ -36,7 +37,12 @@ public:
     const std::string& tag() const { return tag_; }
     void setTag(std::string tag) { tag_ = std::move(tag); }
     const std::string& layer() const { return layer_; }
-    void setLayer(std::string layer) { layer_ = std::move(layer); }
+    void setLayer(std::string layer) {
+        layer_ = std::move(layer);
+        ++layerChanges_;
+    }
+    // Counts setLayer calls, so that readers keeping something per layer need not compare names.
+    std::uint32_t layerChanges() const { return layerChanges_; }
 
     Scene& scene() const { return *scene_; }
     Engine& engine() const;
@@ -109,8 +115,17 @@ public:
     template <class T>
     T* get() const {
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            if (auto* t = as<T>(c.get())) return t;
         return nullptr;
+    }
+    // The component as a T, or nullptr. A final class needs only its table compared: the
+    // engine's own components are read every frame, and a cast is what cost most there.
+    template <class T>
+    static T* as(Component* component) {
+        if constexpr (std::is_final_v<T>)
+            return &component->info() == &T::classInfo() ? static_cast<T*>(component) : nullptr;
+        else
+            return dynamic_cast<T*>(component);
     }
     // The first component of type T on this object or below it, in order, or nullptr.
     template <class T>
@@ -145,6 +160,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     std::string layer_ = "Default";
+    std::uint32_t layerChanges_ = 0;
     Transform local_;
     Object* parent_ = nullptr;  // the scene root for top-level objects
     Object* firstChild_ = nullptr;

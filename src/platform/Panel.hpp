@@ -6,7 +6,7 @@
 namespace laneshift {
 
 // A plain coloured rectangle filling its object's UiRect.
-class Panel : public Component {
+class Panel final : public Component {
 public:
     Color color{1, 1, 1, 1};
     FIELDS(Panel, color)

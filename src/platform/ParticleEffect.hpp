@@ -8,7 +8,7 @@
 namespace laneshift {
 
 // A burst of particles at its object, drawn by the front end when played.
-class ParticleEffect : public Component {
+class ParticleEffect final : public Component {
 public:
     Color color{1, 1, 1, 1};
     float size = 0.1f;  // world units

@@ -174,8 +174,9 @@ private:
     void teleport(btDiscreteDynamicsWorld& world);
     void applyInputs();
 
-    // The names behind the setup's layer bits, looked up again only when they change.
-    std::string layerName_;
+    // What the setup's layer bits were taken from, looked up again only when it changes.
+    bool layerRead_ = false;
+    std::uint32_t layerChanges_ = 0;
     std::vector<std::string> excludedNames_;
     std::uint64_t layer_ = 0;
     std::uint64_t excludes_ = 0;
@@ -229,9 +230,10 @@ PhysicsWorld::Body::Body(Object& owner, std::uint64_t serial)
 }
 
 void PhysicsWorld::Body::readLayers(PhysicsWorld& physics) {
-    if (object->layer() != layerName_) {
-        layerName_ = object->layer();
-        layer_ = physics.layerBit(layerName_);
+    if (!layerRead_ || object->layerChanges() != layerChanges_) {
+        layerRead_ = true;
+        layerChanges_ = object->layerChanges();
+        layer_ = physics.layerBit(object->layer());
     }
     static const std::vector<std::string> kNone;
     const std::vector<std::string>& excluded = collider ? collider->excludeLayers : kNone;

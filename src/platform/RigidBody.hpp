@@ -8,7 +8,7 @@ namespace laneshift {
 
 // Makes its object a body that physics moves: gravity, pushes and forces. It touches others
 // through its object's BoxCollider; without one it falls and touches nothing.
-class RigidBody : public Component {
+class RigidBody final : public Component {
 public:
     float mass = 1;  // kilograms
     bool useGravity = true;

@@ -7,7 +7,7 @@
 namespace laneshift {
 
 // Plays a clip (a file under assets/sounds) at its object; the front end mixes what it plays.
-class SoundSource : public Component {
+class SoundSource final : public Component {
 public:
     std::string clip;  // may be empty: plays nothing audible, still recorded
     float volume = 1.0f;

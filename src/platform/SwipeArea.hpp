@@ -12,7 +12,7 @@ namespace laneshift {
 // A UI element that answers a sideways swipe across it: a press that began inside it, on no
 // button, and a release far enough to the left or the right (more sideways than up or down)
 // calls a method of a component; the press and release still reach the behaviours.
-class SwipeArea : public Component {
+class SwipeArea final : public Component {
 public:
     // How far, in reference pixels, a swipe must go sideways.
     static constexpr float kDistance = 80;

@@ -18,7 +18,7 @@ struct EnumNames<TextAlignment> {
 
 // A line of text inside its object's UiRect, centred vertically, with an outline that keeps it
 // readable on any background (none while its alpha is 0).
-class Text : public Component {
+class Text final : public Component {
 public:
     std::string text;
     std::int32_t fontSize = 40;  // reference pixels

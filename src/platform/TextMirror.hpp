@@ -10,7 +10,7 @@ class Text;
 
 // Shows what another text shows: every frame the Text on its own object takes the content of
 // `source` (a panel repeating the HUD's score, record or balance).
-class TextMirror : public Component {
+class TextMirror final : public Component {
 public:
     Text* source = nullptr;
     FIELDS(TextMirror, source)

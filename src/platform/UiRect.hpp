@@ -26,7 +26,7 @@ struct Rect {
 // (0-1 across it), the offsets move the corners from them in reference pixels. The parent is the
 // nearest ancestor with a UiRect, or the screen for a UI root. The object's transform plays no
 // part. The default fills the parent.
-class UiRect : public Component {
+class UiRect final : public Component {
 public:
     Vec2 anchorMin{0, 0};
     Vec2 anchorMax{1, 1};

@@ -1,5 +1,7 @@
 #include "track/Scroller.hpp"
 
+#include <cmath>
+
 #include "platform/Object.hpp"
 #include "platform/Time.hpp"
 
@@ -17,8 +19,18 @@ void Scroller::onFrame() {
 }
 
 void Scroller::stepTowards(float z, float distance) {
+    // Object::moveTowards toward a point on the piece's own line, where the offset is (0, 0, dz):
+    // its operations on the coordinates they touch, so the same result bit for bit (for finite
+    // positions) at a fraction of the cost; this runs for every piece of scenery every frame.
     const Vec3 at = object().position();
-    object().moveTowards({at.x, at.y, z}, distance);
+    const float dz = z - at.z;
+    const float away = std::sqrt(dz * dz);
+    if (away <= distance || away == 0.0f) {
+        object().setPosition({at.x, at.y, z});
+        return;
+    }
+    const float across = 0.0f / away * distance;
+    object().setPosition({at.x + across, at.y + across, at.z + dz / away * distance});
 }
 
 void Scroller::stepBack(float distance) { object().translate({0, 0, -distance}); }

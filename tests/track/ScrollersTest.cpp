@@ -2,6 +2,8 @@
 // the roof map's fall watch.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -94,6 +96,44 @@ TEST(Scrollers, OnlyTheTrackStepsDoubleWhileEveryFrameSoFarWasSlow) {
         ASSERT_EQ(steps.size(), c.steps.size());
         for (std::size_t i = 0; i < steps.size(); ++i)
             EXPECT_NEAR(steps[i], c.steps[i], 1e-4) << c.type << ", frame " << i;
+    }
+}
+
+TEST(Scrollers, APieceStepsBitForBitWhereMoveTowardsWouldTakeIt) {
+    struct Case {
+        std::string type;
+        double frameTime;
+        Vec3 start;
+        std::vector<float> steps;  // a track steps double after a slow frame
+    };
+    const Case cases[] = {
+        {"BuildingMove", 1.0 / 60, {1, 2, -10}, {0.2f, 0.2f}},
+        {"BuildingMove", 1.0 / 60, {-0.0f, -0.0f, 37.3f}, {0.2f}},
+        {"BuildingMove", 1.0 / 60, {-1.177f, 0.5f, -19.5f}, {0.2f}},
+        {"BuildingMove", 1.0 / 60, {0.823f, 0, 1e6f}, {0.2f}},
+        {"BuildingMove", 1.0 / 60, {-0.0f, 3, -19.7999f}, {0.2f}},
+        {"trackMove", 1.0 / 25, {-0.0f, 1e-3f, 95.123f}, {0.2f, 0.4f, 0.4f}},
+        {"trackMove", 1.0 / 25, {7, -0.0f, -19.19f}, {0.2f, 0.4f}},
+    };
+    const auto bits = [](Vec3 v) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v.x),
+                                          std::bit_cast<std::uint32_t>(v.y),
+                                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    for (const Case& c : cases) {
+        Engine engine;
+        auto& scene = test::loadText(engine, R"({"objects": [{"name": "Piece", "components": [
+            {"type": ")" + c.type + R"("}]}]})");
+        Object& piece = *scene.find("Piece");
+        piece.setPosition(c.start);
+        Object expected(scene, "Expected");
+        expected.setPosition(c.start);
+        for (const float step : c.steps) {
+            expected.moveTowards({c.start.x, c.start.y, -20}, step);
+            engine.frame(c.frameTime);
+            EXPECT_EQ(bits(piece.position()), bits(expected.position()))
+                << c.type << " from " << c.start.x << ", " << c.start.y << ", " << c.start.z;
+        }
     }
 }
 
