@@ -351,11 +351,13 @@ void Bot::readObstacles(Engine& engine, const Object& cube) {
         const auto& collider = static_cast<const BoxCollider&>(c);
         const Object& other = collider.object();
         if (&other == &cube || !collider.enabled) return;
-        const Box box = worldBox(other, collider);
+        // Of the triggers only multipliers: the coins' boxes are never worked out.
         if (collider.isTrigger) {
-            if (other.tag() == labels::kMultiplierTag) multipliers_.push_back(box);
+            if (other.tag() == labels::kMultiplierTag)
+                multipliers_.push_back(worldBox(other, collider));
             return;
         }
+        const Box box = worldBox(other, collider);
         if (other.tag() == labels::kEnemyTag)
             obstacles_.push_back(box);
         else if (box.max.y <= standY_ + kSunk && box.max.y > standY_ - lowest)

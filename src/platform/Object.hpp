@@ -33,16 +33,23 @@ public:
     ~Object();
 
     const std::string& name() const { return name_; }
-    void setName(std::string name) { name_ = std::move(name); }
+    void setName(std::string name) {
+        name_ = std::move(name);
+        ++labelChanges_;
+    }
     const std::string& tag() const { return tag_; }
-    void setTag(std::string tag) { tag_ = std::move(tag); }
+    void setTag(std::string tag) {
+        tag_ = std::move(tag);
+        ++labelChanges_;
+    }
     const std::string& layer() const { return layer_; }
     void setLayer(std::string layer) {
         layer_ = std::move(layer);
-        ++layerChanges_;
+        ++labelChanges_;
     }
-    // Counts setLayer calls, so that readers keeping something per layer need not compare names.
-    std::uint32_t layerChanges() const { return layerChanges_; }
+    // Counts the calls that set the name, tag or layer: what is worked out from them every frame
+    // need not compare the strings again while this stays the same.
+    std::uint32_t labelChanges() const { return labelChanges_; }
 
     Scene& scene() const { return *scene_; }
     Engine& engine() const;
@@ -160,7 +167,7 @@ private:
     std::string name_;
     std::string tag_ = "Untagged";
     std::string layer_ = "Default";
-    std::uint32_t layerChanges_ = 0;
+    std::uint32_t labelChanges_ = 0;
     Transform local_;
     Object* parent_ = nullptr;  // the scene root for top-level objects
     Object* firstChild_ = nullptr;

@@ -3,6 +3,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -55,6 +58,14 @@ Quat fromBullet(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
 // Bullet's linear or angular factor for a lock: 0 on a locked axis.
 btVector3 factorFor(Vec3 freeze) {
     return {freeze.x != 0 ? 0.0f : 1.0f, freeze.y != 0 ? 0.0f : 1.0f, freeze.z != 0 ? 0.0f : 1.0f};
+}
+
+// A box's offset from its object's origin, turned with it. Most boxes sit on the origin, and
+// turning (+0, +0, +0) gives (+0, +0, +0) bit for bit whatever the rotation.
+Vec3 turnedOffset(Quat rotation, Vec3 offset) {
+    using Bits = std::array<std::uint32_t, 3>;
+    if (std::bit_cast<Bits>(offset) == Bits{0, 0, 0}) return offset;
+    return rotation * offset;
 }
 
 Vec3 worldScale(const Object& object) {
@@ -176,7 +187,7 @@ private:
 
     // What the setup's layer bits were taken from, looked up again only when it changes.
     bool layerRead_ = false;
-    std::uint32_t layerChanges_ = 0;
+    std::uint32_t labelChanges_ = 0;
     std::vector<std::string> excludedNames_;
     std::uint64_t layer_ = 0;
     std::uint64_t excludes_ = 0;
@@ -230,9 +241,9 @@ PhysicsWorld::Body::Body(Object& owner, std::uint64_t serial)
 }
 
 void PhysicsWorld::Body::readLayers(PhysicsWorld& physics) {
-    if (!layerRead_ || object->layerChanges() != layerChanges_) {
+    if (!layerRead_ || object->labelChanges() != labelChanges_) {
         layerRead_ = true;
-        layerChanges_ = object->layerChanges();
+        labelChanges_ = object->labelChanges();
         layer_ = physics.layerBit(object->layer());
     }
     static const std::vector<std::string> kNone;
@@ -342,7 +353,7 @@ void PhysicsWorld::Body::teleport(btDiscreteDynamicsWorld& world) {
     // Only a dynamic body's step turns its basis; any other keeps the one its last pose built.
     btTransform pose = rigid.getWorldTransform();
     if (turned || setup.motion == Motion::Dynamic) pose.setRotation(toBullet(r));
-    pose.setOrigin(toBullet(p + r * setup.offset));
+    pose.setOrigin(toBullet(p + turnedOffset(r, setup.offset)));
     // What setCenterOfMassTransform does, with the world inertia worked out again only when
     // the body turned. Bullet derives a kinematic body's velocity from its interpolation pose:
     // a teleport must carry no velocity.
@@ -377,7 +388,7 @@ void PhysicsWorld::Body::writeBack() {
     const btTransform& pose = rigid.getWorldTransform();
     const Quat r = fromBullet(pose.getRotation());
     object->setRotation(r);
-    object->setPosition(fromBullet(pose.getOrigin()) - r * setup.offset);
+    object->setPosition(fromBullet(pose.getOrigin()) - turnedOffset(r, setup.offset));
     // Read back, so that the next step sees a teleport only when something moved the object.
     position = object->position();
     rotation = object->rotation();

@@ -16,11 +16,16 @@ void ObstacleMover::onFrame() {
 }
 
 bool ObstacleMover::passedByName() const {
-    const std::string& name = object().name();
-    const float z = object().position().z;
-    if (contains(name, labels::kPlatform)) return z <= -15;
-    if (contains(name, labels::kSea)) return z <= -35;
-    return z <= -8;
+    // The name is read again only after a rename.
+    if (!limitRead_ || object().labelChanges() != labelsRead_) {
+        limitRead_ = true;
+        labelsRead_ = object().labelChanges();
+        const std::string& name = object().name();
+        limit_ = contains(name, labels::kPlatform) ? -15.0f
+                 : contains(name, labels::kSea)    ? -35.0f
+                                                   : -8.0f;
+    }
+    return object().position().z <= limit_;
 }
 
 void ObstacleMover::checkSpeed() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "platform/Component.hpp"
 #include "platform/Types.hpp"
 
@@ -23,6 +25,10 @@ private:
     float& speed_;
     Vec3 axis_;
     bool once = false;
+    // The z at or below which passedByName retires the object, from its name.
+    mutable bool limitRead_ = false;
+    mutable std::uint32_t labelsRead_ = 0;
+    mutable float limit_ = 0;
 
     // Dormant: nothing calls these, so `speed` stays 1 for the whole run.
     void checkSpeed();

@@ -70,6 +70,18 @@ TEST(ObstacleMovers, StepOnlyAtTimeScaleOneAndRetireByNameAndZ) {
     }
 }
 
+TEST(ObstacleMovers, ARenamedMoverRetiresByItsNewName) {
+    Engine engine;
+    auto& scene = test::loadText(engine, moverScene("MoveEnemy", "Platform", {0, 0, -12}));
+    engine.time().setScale(0);
+    Object& mover = *scene.find("Platform");
+    test::runFrames(engine, 1);
+    ASSERT_TRUE(mover.activeSelf()) << "a platform piece goes at -15";
+    mover.setName("Rock");
+    test::runFrames(engine, 1);
+    EXPECT_FALSE(mover.activeSelf()) << "a rock goes at -8";
+}
+
 TEST(ObstacleMovers, StepAFixedDistanceAFrameWhateverTheFrameRate) {
     for (const char* type : {"MoveEnemy", "MoveShip", "MoveX2"}) {
         for (const double fps : {60.0, 30.0}) {
