@@ -208,6 +208,7 @@ SdlInput::Action SdlInput::onWindow(const SDL_WindowEvent& window) {
             engine_->input().loseFocus();
             return Action::FocusLost;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            engine_->input().gainFocus();
             return Action::FocusGained;
         default:
             return Action::None;

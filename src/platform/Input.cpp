@@ -22,7 +22,7 @@ void Input::setAxis(std::string name, float value) { axes_[std::move(name)] = va
 
 void Input::beginFrame() {
     pressed_ = released_ = claimedReleased_ = false;
-    focusLost_ = std::exchange(focusLostQueued_, false);
+    focusLost_ = std::exchange(focusLostQueued_, false) || unfocused_;
     releasedKeys_.swap(queuedKeys_);
     queuedKeys_.clear();
     std::vector<Event> events;

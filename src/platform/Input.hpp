@@ -13,7 +13,8 @@ namespace laneshift {
 enum class Key { Left, Right, Up, Down, Escape, P };
 
 // The input state behaviours read: the primary pointer (mouse or touch) in pixels with y upward,
-// keys released this frame, and named axes; and whether the window lost its focus this frame. The
+// keys released this frame, and named axes; and whether the window is without its focus (lost this
+// frame or earlier and not back yet, so what a lost focus presses is pressed once it can be). The
 // front end, a test or an input script feeds it; the engine applies what arrived at the input phase
 // of each frame.
 class Input {
@@ -34,7 +35,8 @@ public:
     void pointerMove(Vec2 position);
     void releaseKey(Key key);
     void setAxis(std::string name, float value);
-    void loseFocus() { focusLostQueued_ = true; }
+    void loseFocus() { focusLostQueued_ = unfocused_ = true; }
+    void gainFocus() { unfocused_ = false; }
 
     // The press of this frame landed on a button: behaviours see neither it nor its release.
     void claimPress() {
@@ -66,7 +68,8 @@ private:
     bool claimed_ = false;
     bool claimedReleased_ = false;
     bool focusLost_ = false;
-    bool focusLostQueued_ = false;
+    bool focusLostQueued_ = false;  // a loss seen once, though the focus came back in the frame
+    bool unfocused_ = false;
 };
 
 }  // namespace laneshift

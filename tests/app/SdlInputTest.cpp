@@ -253,6 +253,15 @@ TEST_F(SdlInputTest, EscapePAndALostFocusReachTheInputState) {
     EXPECT_TRUE(engine.input().focusLost());
     frames(1);
     EXPECT_FALSE(engine.input().focusLost());
+    // Lost and not back: every frame until it is.
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    input.handle(focus);
+    frames(3);
+    EXPECT_TRUE(engine.input().focusLost());
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_GAINED;
+    input.handle(focus);
+    frames(1);
+    EXPECT_FALSE(engine.input().focusLost());
     EXPECT_TRUE(calls.empty());
 }
 

@@ -31,6 +31,8 @@ protected:
         if (input == BoundInput::Escape) e().input().releaseKey(Key::Escape);
         if (input == BoundInput::P) e().input().releaseKey(Key::P);
         frames(1);
+        // Back in focus before the next press, as a click on the window brings it.
+        if (input == BoundInput::FocusLost) e().input().gainFocus();
     }
     float timeScale() { return e().time().scale(); }
     bool paused() { return shown("UI/PausePanel") && timeScale() == 0; }
@@ -99,6 +101,22 @@ TEST_F(KeyBindingsTest, EscapeInTheMenuPressesTheOpenPanelsDismissButton) {
     send(BoundInput::FocusLost);
     EXPECT_EQ(e().scene().name(), "Main menu");
     EXPECT_EQ(e().log().warnings().size(), 0u);
+}
+
+// A run that starts while the window is away (a load under way, a continue's video ending) pauses
+// at once, and plays on once the focus is back.
+TEST_F(KeyBindingsTest, ARunThatStartsWithoutTheFocusPausesAtOnce) {
+    launch({{"studied", 1}});
+    e().input().loseFocus();
+    frames(2);
+    EXPECT_EQ(e().scene().name(), "Main menu") << "the menu binds no lost focus";
+    visit(1);
+    EXPECT_TRUE(paused());
+    e().input().gainFocus();
+    press("UI/PausePanel/ResumeButton");
+    frames(30);
+    EXPECT_EQ(timeScale(), 1);
+    EXPECT_FALSE(shown("UI/PausePanel"));
 }
 
 // Escape leaves the shop, the settings screen (closing its erase question first), the tutorial and
