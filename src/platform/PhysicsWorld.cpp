@@ -3,8 +3,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
-#include <array>
-#include <bit>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <tuple>
@@ -60,11 +59,12 @@ btVector3 factorFor(Vec3 freeze) {
     return {freeze.x != 0 ? 0.0f : 1.0f, freeze.y != 0 ? 0.0f : 1.0f, freeze.z != 0 ? 0.0f : 1.0f};
 }
 
+bool isPlusZero(float v) { return v == 0.0f && !std::signbit(v); }
+
 // A box's offset from its object's origin, turned with it. Most boxes sit on the origin, and
 // turning (+0, +0, +0) gives (+0, +0, +0) bit for bit whatever the rotation.
 Vec3 turnedOffset(Quat rotation, Vec3 offset) {
-    using Bits = std::array<std::uint32_t, 3>;
-    if (std::bit_cast<Bits>(offset) == Bits{0, 0, 0}) return offset;
+    if (isPlusZero(offset.x) && isPlusZero(offset.y) && isPlusZero(offset.z)) return offset;
     return rotation * offset;
 }
 
