@@ -34,7 +34,7 @@ MeshInstance grownCopy(const glm::mat4& model, float width, Vec3 color, float em
         const float size = glm::length(Vec3(model[axis]));
         if (size > 0) grown[axis] *= 1.0f + 2.0f * width / size;
     }
-    return {grown, glm::mat3(1), Color(color, 1), {0, 0, std::clamp(emission, 0.0f, 1.0f), 0}};
+    return {grown, glm::mat3(1), Color(color, 1), {0, 0, emission, 0}};
 }
 
 }  // namespace
@@ -73,9 +73,9 @@ void DrawList::add(const Object& object, const MeshRenderer& renderer) {
     if (values.outline.a > 0) {
         const Vec3 color(values.outline);
         // The ink after the band, so that it shows over it.
-        outlinesByMesh_[mesh].push_back(grownCopy(model, kOutlineWidth, color, values.emission));
+        outlinesByMesh_[mesh].push_back(grownCopy(model, kOutlineWidth, color, instance.surface.z));
         outlinesByMesh_[mesh].push_back(
-            grownCopy(model, kInkWidth, color * kInkShade, values.emission));
+            grownCopy(model, kInkWidth, color * kInkShade, instance.surface.z));
         outlinedByMesh_[mesh].push_back(instance);
     }
 }

@@ -186,8 +186,7 @@ private:
     void applyInputs();
 
     // What the setup's layer bits were taken from, looked up again only when it changes.
-    bool layerRead_ = false;
-    std::uint32_t labelChanges_ = 0;
+    std::optional<std::uint32_t> labelsRead_;
     std::vector<std::string> excludedNames_;
     std::uint64_t layer_ = 0;
     std::uint64_t excludes_ = 0;
@@ -241,9 +240,8 @@ PhysicsWorld::Body::Body(Object& owner, std::uint64_t serial)
 }
 
 void PhysicsWorld::Body::readLayers(PhysicsWorld& physics) {
-    if (!layerRead_ || object->labelChanges() != labelChanges_) {
-        layerRead_ = true;
-        labelChanges_ = object->labelChanges();
+    if (labelsRead_ != object->labelChanges()) {
+        labelsRead_ = object->labelChanges();
         layer_ = physics.layerBit(object->layer());
     }
     static const std::vector<std::string> kNone;

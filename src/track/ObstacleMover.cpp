@@ -17,8 +17,7 @@ void ObstacleMover::onFrame() {
 
 bool ObstacleMover::passedByName() const {
     // The name is read again only after a rename.
-    if (!limitRead_ || object().labelChanges() != labelsRead_) {
-        limitRead_ = true;
+    if (labelsRead_ != object().labelChanges()) {
         labelsRead_ = object().labelChanges();
         const std::string& name = object().name();
         limit_ = contains(name, labels::kPlatform) ? -15.0f

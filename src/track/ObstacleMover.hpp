@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "platform/Component.hpp"
 #include "platform/Types.hpp"
@@ -26,8 +27,7 @@ private:
     Vec3 axis_;
     bool once = false;
     // The z at or below which passedByName retires the object, from its name.
-    mutable bool limitRead_ = false;
-    mutable std::uint32_t labelsRead_ = 0;
+    mutable std::optional<std::uint32_t> labelsRead_;
     mutable float limit_ = 0;
 
     // Dormant: nothing calls these, so `speed` stays 1 for the whole run.
