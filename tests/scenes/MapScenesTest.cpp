@@ -513,6 +513,32 @@ TEST_F(MapScenes, CoinsOnTheRoofAndTheIslandsDestroyNothingThatEntersThem) {
     }
 }
 
+// Elsewhere a coin clears what enters it, so the layer filters that spare the roof and the islands
+// pairs no rule reads must leave coins meeting obstacles and multipliers there: a coin placed on
+// each obstacle template and on the multiplier takes it.
+TEST_F(MapScenes, ElsewhereACoinStillTakesTheObstacleOrMultiplierPlacedOnIt) {
+    for (const MapCase& map : mapCases()) {
+        if (map.scene == scenes::kRoof || !map.lanes) continue;
+        play(map);
+        const Vec3 at{-0.177f, 0.5f, 30};
+        for (Object* t : find("Templates").children()) {
+            const auto* box = t->get<BoxCollider>();
+            const bool taken = t->tag() == "Enemy" || t->tag() == "x2";
+            if (!box || !taken || t->name().find("latform") != std::string::npos) continue;
+            const std::string where = "scene " + std::to_string(map.scene) + ": " + t->name();
+            // A name of its own, to look for once it may be gone.
+            t->copy(at, Quat{1, 0, 0, 0}).setName("Placed");
+            // On the middle of the other's box.
+            Object& coin =
+                find("Templates/Coin").copy(at + box->center * t->localScale(), Quat{1, 0, 0, 0});
+            frames(3);
+            EXPECT_TRUE(test::copiesNamed(e().scene(), "Placed").empty()) << where;
+            coin.destroy();
+            frames(1);
+        }
+    }
+}
+
 // The islands: three island templates, lanes without bounds, no slide on a down swipe, and the
 // cube's collider kept down to z -6.1, as the input script's moves show.
 TEST_F(MapScenes, TheIslandsHaveNoLaneBoundsNoSlideAndALateColliderRule) {
