@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -60,6 +61,19 @@ btVector3 factorFor(Vec3 freeze) {
 }
 
 bool isPlusZero(float v) { return v == 0.0f && !std::signbit(v); }
+
+bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
+    for (int row = 0; row < 3; ++row)
+        if (std::memcmp(a[row].m_floats, b[row].m_floats, 3 * sizeof(btScalar)) != 0) return false;
+    return true;
+}
+
+bool isIdentity(const btMatrix3x3& basis) {
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            if (basis[row][column] != (row == column ? 1.0f : 0.0f)) return false;
+    return true;
+}
 
 // A box's offset from its object's origin, turned with it. Most boxes sit on the origin, and
 // turning (+0, +0, +0) gives (+0, +0, +0) bit for bit whatever the rotation.
@@ -133,13 +147,71 @@ protected:
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 
     // Bullet's, without damping: no body here is damped, and a factor of exactly 1 (what
-    // damping 0 gives) changes no velocity.
+    // damping 0 gives) changes no velocity. Only the bounds read the prediction (the step's
+    // integration works the pose out again in full), so a body that neither spins nor is turned
+    // keeps its basis: Bullet's would be the same but for the signs of its zeros, which the
+    // bounds drop.
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (!body->isStaticOrKinematicObject())
-                body->predictIntegratedTransform(timeStep, body->getInterpolationWorldTransform());
+            if (body->isStaticOrKinematicObject()) continue;
+            const btTransform& now = body->getWorldTransform();
+            btTransform& predicted = body->getInterpolationWorldTransform();
+            if (body->getAngularVelocity() == kZero && isIdentity(now.getBasis())) {
+                predicted.setBasis(now.getBasis());
+                predicted.setOrigin(now.getOrigin() + body->getLinearVelocity() * timeStep);
+            } else {
+                btTransformUtil::integrateTransform(now, body->getLinearVelocity(),
+                                                    body->getAngularVelocity(), timeStep,
+                                                    predicted);
+            }
         }
+    }
+
+    // Bullet's, through Body::proceedTo, for this world: no body moves continuously (no motion
+    // clamp) and no predictive contact gives a restitution.
+    void integrateTransforms(btScalar timeStep) override;
+
+    // Bullet's, through updateBounds.
+    void updateAabbs() override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (m_forceUpdateAllAabbs || object->isActive()) updateBounds(*object);
+        }
+    }
+
+public:
+    // Bullet's updateSingleAabb, bit for bit, with the box's bounds worked out here rather than
+    // through the shape's virtual calls: every body here is a box.
+    void updateBounds(btCollisionObject& object) {
+        const btCollisionShape* shape = object.getCollisionShape();
+        if (shape->getShapeType() != BOX_SHAPE_PROXYTYPE) return updateSingleAabb(&object);
+        const auto& box = static_cast<const btBoxShape&>(*shape);
+        const btVector3& half = box.getHalfExtentsWithoutMargin();
+        const btScalar margin = box.btConvexInternalShape::getMargin();
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                                  gContactBreakingThreshold);
+        btVector3 low;
+        btVector3 high;
+        btTransformAabb(half, margin, object.getWorldTransform(), low, high);
+        low -= threshold;
+        high += threshold;
+        if (getDispatchInfo().m_useContinuous &&
+            object.getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+            !object.isStaticOrKinematicObject()) {
+            btVector3 predictedLow;
+            btVector3 predictedHigh;
+            btTransformAabb(half, margin, object.getInterpolationWorldTransform(), predictedLow,
+                            predictedHigh);
+            predictedLow -= threshold;
+            predictedHigh += threshold;
+            low.setMin(predictedLow);
+            high.setMax(predictedHigh);
+        }
+        // Bullet's own handling of a box grown out of bounds.
+        if (!(object.isStaticObject() || (high - low).length2() < btScalar(1e12)))
+            return updateSingleAabb(&object);
+        m_broadphasePairCache->setAabb(object.getBroadphaseHandle(), low, high, m_dispatcher1);
     }
 
     // Bullet's, for solid boxes only: a trigger's velocity enters no contact, so working it out
@@ -162,6 +234,9 @@ struct PhysicsWorld::Body {
     void sync(PhysicsWorld& physics);
     // Moves a dynamic body's object to where the step left it.
     void writeBack();
+    // Bullet's setCenterOfMassTransform for a dynamic body, with the world inertia worked out
+    // again only for a basis other than the one it was last worked out from.
+    void proceedTo(const btTransform& pose);
 
     Object* object;
     RigidBody* rigidBody = nullptr;
@@ -176,13 +251,15 @@ struct PhysicsWorld::Body {
     Quat rotation{1, 0, 0, 0};
     std::optional<btBoxShape> box;
     btRigidBody rigid;
+    btMatrix3x3 inertiaBasis;  // the basis the world inertia was last worked out from
 
 private:
     Setup read(PhysicsWorld& physics);
     void readLayers(PhysicsWorld& physics);
-    void reconfigure(btDiscreteDynamicsWorld& world, const Setup& next);
+    void reconfigure(StepWorld& world, const Setup& next);
     void configure();
-    void teleport(btDiscreteDynamicsWorld& world);
+    void teleport(StepWorld& world);
+    void refreshInertia();
     void applyInputs();
 
     // What the setup's layer bits were taken from, looked up again only when it changes.
@@ -190,6 +267,10 @@ private:
     std::vector<std::string> excludedNames_;
     std::uint64_t layer_ = 0;
     std::uint64_t excludes_ = 0;
+    // The basis writeBack last turned into a rotation, and that rotation.
+    bool basisRead_ = false;
+    btMatrix3x3 readBasis_;
+    Quat readRotation_{1, 0, 0, 0};
 };
 
 namespace {
@@ -278,7 +359,7 @@ Setup PhysicsWorld::Body::read(PhysicsWorld& physics) {
 }
 
 void PhysicsWorld::Body::sync(PhysicsWorld& physics) {
-    btDiscreteDynamicsWorld& world = *physics.world_;
+    auto& world = static_cast<StepWorld&>(*physics.world_);
     teleported = false;
     const Setup next = read(physics);
     if (!inWorld || next != setup) reconfigure(world, next);
@@ -286,7 +367,7 @@ void PhysicsWorld::Body::sync(PhysicsWorld& physics) {
     applyInputs();
 }
 
-void PhysicsWorld::Body::reconfigure(btDiscreteDynamicsWorld& world, const Setup& next) {
+void PhysicsWorld::Body::reconfigure(StepWorld& world, const Setup& next) {
     // Bullet takes the filter, and whether a body is static, when the body is added; removing
     // it also drops contact points that a new size would leave floating off the box.
     const bool readd = !inWorld || next.motion != setup.motion || next.group() != setup.group() ||
@@ -317,7 +398,7 @@ void PhysicsWorld::Body::configure() {
     btVector3 inertia = kZero;
     if (dynamic) box->calculateLocalInertia(setup.mass, inertia);
     rigid.setMassProps(dynamic ? setup.mass : 0, inertia);
-    rigid.updateInertiaTensor();
+    refreshInertia();
     // After setMassProps, which marks every massless body static.
     int flags = rigid.getCollisionFlags() &
                 ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -339,7 +420,7 @@ void PhysicsWorld::Body::configure() {
     }
 }
 
-void PhysicsWorld::Body::teleport(btDiscreteDynamicsWorld& world) {
+void PhysicsWorld::Body::teleport(StepWorld& world) {
     const Vec3 p = object->position();
     const Quat r = object->rotation();
     if (!poseStale && p == position && r == rotation) return;
@@ -359,9 +440,22 @@ void PhysicsWorld::Body::teleport(btDiscreteDynamicsWorld& world) {
     rigid.setInterpolationWorldTransform(pose);
     rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
     rigid.setInterpolationAngularVelocity(rigid.getAngularVelocity());
-    if (turned) rigid.updateInertiaTensor();
+    if (turned) refreshInertia();
     // Bullet refreshes the bounds of moving bodies only.
-    if (setup.motion == Motion::Static && inWorld) world.updateSingleAabb(&rigid);
+    if (setup.motion == Motion::Static && inWorld) world.updateBounds(rigid);
+}
+
+void PhysicsWorld::Body::refreshInertia() {
+    rigid.updateInertiaTensor();
+    inertiaBasis = rigid.getWorldTransform().getBasis();
+}
+
+void PhysicsWorld::Body::proceedTo(const btTransform& pose) {
+    rigid.setInterpolationWorldTransform(pose);
+    rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
+    rigid.setInterpolationAngularVelocity(rigid.getAngularVelocity());
+    rigid.setWorldTransform(pose);
+    if (!sameBits(pose.getBasis(), inertiaBasis)) refreshInertia();
 }
 
 void PhysicsWorld::Body::applyInputs() {
@@ -384,13 +478,35 @@ void PhysicsWorld::Body::writeBack() {
     }
     rigidBody->velocity_ = fromBullet(rigid.getLinearVelocity());
     const btTransform& pose = rigid.getWorldTransform();
-    const Quat r = fromBullet(pose.getRotation());
+    // Most steps leave the basis as it was: its rotation is then the one read last time.
+    if (!basisRead_ || !sameBits(pose.getBasis(), readBasis_)) {
+        basisRead_ = true;
+        readBasis_ = pose.getBasis();
+        readRotation_ = fromBullet(pose.getRotation());
+    }
+    const Quat r = readRotation_;
     object->setRotation(r);
     object->setPosition(fromBullet(pose.getOrigin()) - turnedOffset(r, setup.offset));
     // Read back, so that the next step sees a teleport only when something moved the object.
     position = object->position();
     rotation = object->rotation();
 }
+
+namespace {
+
+void StepWorld::integrateTransforms(btScalar timeStep) {
+    btTransform predicted;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody& body = *m_nonStaticRigidBodies[i];
+        body.setHitFraction(1);
+        if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
+        btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(),
+                                            body.getAngularVelocity(), timeStep, predicted);
+        static_cast<PhysicsWorld::Body*>(body.getUserPointer())->proceedTo(predicted);
+    }
+}
+
+}  // namespace
 
 PhysicsWorld::PhysicsWorld(Log& log)
     : log_(log),
