@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -68,18 +69,14 @@ bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
     return true;
 }
 
-bool isIdentity(const btMatrix3x3& basis) {
-    for (int row = 0; row < 3; ++row)
-        for (int column = 0; column < 3; ++column)
-            if (basis[row][column] != (row == column ? 1.0f : 0.0f)) return false;
-    return true;
-}
+bool isZero(const btVector3& v) { return v.x() == 0 && v.y() == 0 && v.z() == 0; }
 
-// A box's offset from its object's origin, turned with it. Most boxes sit on the origin, and
-// turning (+0, +0, +0) gives (+0, +0, +0) bit for bit whatever the rotation.
-Vec3 turnedOffset(Quat rotation, Vec3 offset) {
-    if (isPlusZero(offset.x) && isPlusZero(offset.y) && isPlusZero(offset.z)) return offset;
-    return rotation * offset;
+bool isIdentity(const btMatrix3x3& basis) {
+    const btVector3& x = basis[0];
+    const btVector3& y = basis[1];
+    const btVector3& z = basis[2];
+    return x.x() == 1 && y.y() == 1 && z.z() == 1 && x.y() == 0 && x.z() == 0 && y.x() == 0 &&
+           y.z() == 0 && z.x() == 0 && z.y() == 0;
 }
 
 Vec3 worldScale(const Object& object) {
@@ -109,6 +106,57 @@ struct Setup {
     }
     bool operator==(const Setup&) const = default;
 };
+
+// What a setup is worked out from, kept bit for bit: while they stay the same, so does the setup.
+struct Inputs {
+    // The bits of `parts`.
+    static constexpr std::uint32_t kCollider = 1;
+    static constexpr std::uint32_t kEnabled = 2;
+    static constexpr std::uint32_t kTrigger = 4;
+    static constexpr std::uint32_t kBody = 8;
+    static constexpr std::uint32_t kKinematic = 16;
+    static constexpr std::uint32_t kGravity = 32;
+
+    std::uint64_t layer = 0;
+    std::uint64_t excludes = 0;
+    Vec3 scale{1, 1, 1};  // the object's world scale
+    Vec3 size{1, 1, 1};
+    Vec3 center{0, 0, 0};
+    Vec3 freezePosition{0, 0, 0};
+    Vec3 freezeRotation{0, 0, 0};
+    float mass = 0;
+    std::uint32_t parts = 0;
+
+    bool has(std::uint32_t part) const { return (parts & part) != 0; }
+    // Up to the end of `parts`: the tail padding after it holds no value.
+    bool sameBits(const Inputs& other) const {
+        return std::memcmp(this, &other, offsetof(Inputs, parts) + sizeof(parts)) == 0;
+    }
+};
+// Nothing but padding at the end: sameBits compares only values.
+static_assert(offsetof(Inputs, parts) == 2 * sizeof(std::uint64_t) + 16 * sizeof(float));
+
+Setup setupFrom(const Inputs& in) {
+    Setup next;
+    next.layer = in.layer;
+    next.excludes = in.excludes;
+    // Without a collider, a unit box still gives the body its inertia.
+    next.halfExtents = glm::abs(in.scale) * 0.5f;
+    if (in.has(Inputs::kCollider)) {
+        next.touches = in.has(Inputs::kEnabled);
+        next.trigger = in.has(Inputs::kTrigger);
+        next.halfExtents = glm::abs(in.size * in.scale) * 0.5f;
+        next.offset = in.center * in.scale;
+    }
+    if (in.has(Inputs::kBody)) {
+        next.motion = in.has(Inputs::kKinematic) ? Motion::Kinematic : Motion::Dynamic;
+        next.mass = std::max(in.mass, kMinimumMass);
+        next.gravity = in.has(Inputs::kGravity);
+        next.freezePosition = in.freezePosition;
+        next.freezeRotation = in.freezeRotation;
+    }
+    return next;
+}
 
 enum class EventKind { Contact, Enter, Exit };
 
@@ -157,7 +205,7 @@ protected:
             if (body->isStaticOrKinematicObject()) continue;
             const btTransform& now = body->getWorldTransform();
             btTransform& predicted = body->getInterpolationWorldTransform();
-            if (body->getAngularVelocity() == kZero && isIdentity(now.getBasis())) {
+            if (isZero(body->getAngularVelocity()) && isIdentity(now.getBasis())) {
                 predicted.setBasis(now.getBasis());
                 predicted.setOrigin(now.getOrigin() + body->getLinearVelocity() * timeStep);
             } else {
@@ -254,11 +302,15 @@ struct PhysicsWorld::Body {
     btMatrix3x3 inertiaBasis;  // the basis the world inertia was last worked out from
 
 private:
-    Setup read(PhysicsWorld& physics);
+    Inputs read(PhysicsWorld& physics);
     void readLayers(PhysicsWorld& physics);
     void reconfigure(StepWorld& world, const Setup& next);
     void configure();
     void teleport(StepWorld& world);
+    // The box's offset from its object's origin, turned with it.
+    Vec3 turnedOffset(Quat turn) const { return centred_ ? setup.offset : turn * setup.offset; }
+    // The basis of a rotation: a dynamic body is posed with the same one step after step.
+    const btMatrix3x3& basisOf(Quat turn);
     void refreshInertia();
     void applyInputs();
 
@@ -267,6 +319,16 @@ private:
     std::vector<std::string> excludedNames_;
     std::uint64_t layer_ = 0;
     std::uint64_t excludes_ = 0;
+    // What the setup was last worked out from, and whether it came out equal to the setup.
+    Inputs inputs_;
+    bool settled_ = false;
+    // Most boxes sit on the origin, and turning (+0, +0, +0) gives (+0, +0, +0) bit for bit
+    // whatever the rotation.
+    bool centred_ = true;
+    // The rotation basisOf last turned into a basis, and that basis.
+    bool posed_ = false;
+    Quat posedRotation_{1, 0, 0, 0};
+    btMatrix3x3 posedBasis_;
     // The basis writeBack last turned into a rotation, and that rotation.
     bool basisRead_ = false;
     btMatrix3x3 readBasis_;
@@ -334,35 +396,40 @@ void PhysicsWorld::Body::readLayers(PhysicsWorld& physics) {
     }
 }
 
-Setup PhysicsWorld::Body::read(PhysicsWorld& physics) {
+Inputs PhysicsWorld::Body::read(PhysicsWorld& physics) {
     readLayers(physics);
-    Setup next;
-    next.layer = layer_;
-    next.excludes = excludes_;
-    const Vec3 scale = worldScale(*object);
-    // Without a collider, a unit box still gives the body its inertia.
-    next.halfExtents = glm::abs(scale) * 0.5f;
+    Inputs in;
+    in.layer = layer_;
+    in.excludes = excludes_;
+    in.scale = worldScale(*object);
     if (collider) {
-        next.touches = collider->enabled;
-        next.trigger = collider->isTrigger;
-        next.halfExtents = glm::abs(collider->size * scale) * 0.5f;
-        next.offset = collider->center * scale;
+        in.parts |= Inputs::kCollider | (collider->enabled ? Inputs::kEnabled : 0u) |
+                    (collider->isTrigger ? Inputs::kTrigger : 0u);
+        in.size = collider->size;
+        in.center = collider->center;
     }
     if (rigidBody) {
-        next.motion = rigidBody->isKinematic ? Motion::Kinematic : Motion::Dynamic;
-        next.mass = std::max(rigidBody->mass, kMinimumMass);
-        next.gravity = rigidBody->useGravity;
-        next.freezePosition = rigidBody->freezePosition;
-        next.freezeRotation = rigidBody->freezeRotation;
+        in.parts |= Inputs::kBody | (rigidBody->isKinematic ? Inputs::kKinematic : 0u) |
+                    (rigidBody->useGravity ? Inputs::kGravity : 0u);
+        in.mass = rigidBody->mass;
+        in.freezePosition = rigidBody->freezePosition;
+        in.freezeRotation = rigidBody->freezeRotation;
     }
-    return next;
+    return in;
 }
 
 void PhysicsWorld::Body::sync(PhysicsWorld& physics) {
     auto& world = static_cast<StepWorld&>(*physics.world_);
     teleported = false;
-    const Setup next = read(physics);
-    if (!inWorld || next != setup) reconfigure(world, next);
+    const Inputs inputs = read(physics);
+    // The same inputs give the setup compared last time, equal then unless a NaN made it unequal
+    // to itself.
+    if (!inWorld || !settled_ || !inputs.sameBits(inputs_)) {
+        inputs_ = inputs;
+        const Setup next = setupFrom(inputs);
+        if (!inWorld || next != setup) reconfigure(world, next);
+        settled_ = next == setup;
+    }
     teleport(world);
     applyInputs();
 }
@@ -380,6 +447,8 @@ void PhysicsWorld::Body::reconfigure(StepWorld& world, const Setup& next) {
     // A fresh box in place: the body keeps pointing at it.
     if (next.halfExtents != setup.halfExtents) box.emplace(toBullet(next.halfExtents));
     setup = next;
+    centred_ =
+        isPlusZero(setup.offset.x) && isPlusZero(setup.offset.y) && isPlusZero(setup.offset.z);
     configure();
     poseStale = true;
     // Posed before it is added, so that Bullet's first bounds are where the box is.
@@ -431,8 +500,8 @@ void PhysicsWorld::Body::teleport(StepWorld& world) {
     teleported = true;
     // Only a dynamic body's step turns its basis; any other keeps the one its last pose built.
     btTransform pose = rigid.getWorldTransform();
-    if (turned || setup.motion == Motion::Dynamic) pose.setRotation(toBullet(r));
-    pose.setOrigin(toBullet(p + turnedOffset(r, setup.offset)));
+    if (turned || setup.motion == Motion::Dynamic) pose.setBasis(basisOf(r));
+    pose.setOrigin(toBullet(p + turnedOffset(r)));
     // What setCenterOfMassTransform does, with the world inertia worked out again only when
     // the body turned. Bullet derives a kinematic body's velocity from its interpolation pose:
     // a teleport must carry no velocity.
@@ -443,6 +512,15 @@ void PhysicsWorld::Body::teleport(StepWorld& world) {
     if (turned) refreshInertia();
     // Bullet refreshes the bounds of moving bodies only.
     if (setup.motion == Motion::Static && inWorld) world.updateBounds(rigid);
+}
+
+const btMatrix3x3& PhysicsWorld::Body::basisOf(Quat r) {
+    if (!posed_ || std::memcmp(&r, &posedRotation_, sizeof r) != 0) {
+        posed_ = true;
+        posedRotation_ = r;
+        posedBasis_.setRotation(toBullet(r));
+    }
+    return posedBasis_;
 }
 
 void PhysicsWorld::Body::refreshInertia() {
@@ -486,7 +564,7 @@ void PhysicsWorld::Body::writeBack() {
     }
     const Quat r = readRotation_;
     object->setRotation(r);
-    object->setPosition(fromBullet(pose.getOrigin()) - turnedOffset(r, setup.offset));
+    object->setPosition(fromBullet(pose.getOrigin()) - turnedOffset(r));
     // Read back, so that the next step sees a teleport only when something moved the object.
     position = object->position();
     rotation = object->rotation();
