@@ -71,12 +71,24 @@ bool sameBits(const btMatrix3x3& a, const btMatrix3x3& b) {
 
 bool isZero(const btVector3& v) { return v.x() == 0 && v.y() == 0 && v.z() == 0; }
 
-bool isIdentity(const btMatrix3x3& basis) {
-    const btVector3& x = basis[0];
-    const btVector3& y = basis[1];
-    const btVector3& z = basis[2];
-    return x.x() == 1 && y.y() == 1 && z.z() == 1 && x.y() == 0 && x.z() == 0 && y.x() == 0 &&
-           y.z() == 0 && z.x() == 0 && z.y() == 0;
+// The unturned basis, bit for bit: ones and +0s.
+bool isUnturned(const btMatrix3x3& basis) {
+    static const btMatrix3x3 kUnturned = btMatrix3x3::getIdentity();
+    return sameBits(basis, kUnturned);
+}
+
+// Bullet's integration of a body's pose over a step (btTransformUtil::integrateTransform). It
+// keeps the unturned basis of a body that does not spin bit for bit (a test holds Bullet to
+// that), so only the origin needs working out then.
+void integrate(const btRigidBody& body, btScalar timeStep, btTransform& predicted) {
+    const btTransform& now = body.getWorldTransform();
+    if (isZero(body.getAngularVelocity()) && isUnturned(now.getBasis())) {
+        predicted.setBasis(now.getBasis());
+        predicted.setOrigin(now.getOrigin() + body.getLinearVelocity() * timeStep);
+    } else {
+        btTransformUtil::integrateTransform(now, body.getLinearVelocity(),
+                                            body.getAngularVelocity(), timeStep, predicted);
+    }
 }
 
 Vec3 worldScale(const Object& object) {
@@ -195,24 +207,12 @@ protected:
     void createPredictiveContacts(btScalar) override { releasePredictiveContacts(); }
 
     // Bullet's, without damping: no body here is damped, and a factor of exactly 1 (what
-    // damping 0 gives) changes no velocity. Only the bounds read the prediction (the step's
-    // integration works the pose out again in full), so a body that neither spins nor is turned
-    // keeps its basis: Bullet's would be the same but for the signs of its zeros, which the
-    // bounds drop.
+    // damping 0 gives) changes no velocity.
     void predictUnconstraintMotion(btScalar timeStep) override {
         for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
             btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isStaticOrKinematicObject()) continue;
-            const btTransform& now = body->getWorldTransform();
-            btTransform& predicted = body->getInterpolationWorldTransform();
-            if (isZero(body->getAngularVelocity()) && isIdentity(now.getBasis())) {
-                predicted.setBasis(now.getBasis());
-                predicted.setOrigin(now.getOrigin() + body->getLinearVelocity() * timeStep);
-            } else {
-                btTransformUtil::integrateTransform(now, body->getLinearVelocity(),
-                                                    body->getAngularVelocity(), timeStep,
-                                                    predicted);
-            }
+            if (!body->isStaticOrKinematicObject())
+                integrate(*body, timeStep, body->getInterpolationWorldTransform());
         }
     }
 
@@ -578,8 +578,7 @@ void StepWorld::integrateTransforms(btScalar timeStep) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
         body.setHitFraction(1);
         if (!body.isActive() || body.isStaticOrKinematicObject()) continue;
-        btTransformUtil::integrateTransform(body.getWorldTransform(), body.getLinearVelocity(),
-                                            body.getAngularVelocity(), timeStep, predicted);
+        integrate(body, timeStep, predicted);
         static_cast<PhysicsWorld::Body*>(body.getUserPointer())->proceedTo(predicted);
     }
 }

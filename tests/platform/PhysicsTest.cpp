@@ -1,8 +1,10 @@
 // Bodies, colliders, teleports, forces and contact events on the real engine and Bullet.
+#include <btBulletDynamicsCommon.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -632,6 +634,28 @@ TEST(PhysicsDeterminism, TheSameInputsGiveTheSameResultsBitForBit) {
     const std::vector<float> once = tumble(first);
     Engine second;
     EXPECT_EQ(tumble(second), once);
+}
+
+// The step works out only the origin of a body that neither spins nor is turned, taking Bullet's
+// own integration to leave that basis bit for bit: for every sign of a zero spin.
+TEST(PhysicsDeterminism, BulletKeepsTheUnturnedBasisOfABodyThatDoesNotSpin) {
+    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    btRigidBody body(btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &box));
+    const btMatrix3x3& unturned = btMatrix3x3::getIdentity();
+    body.setLinearVelocity(btVector3(1, -9.81f, 12));
+    for (int signs = 0; signs < 8; ++signs) {
+        const auto zero = [&](int bit) { return signs & bit ? -0.0f : 0.0f; };
+        body.setAngularVelocity(btVector3(zero(1), zero(2), zero(4)));
+        for (const float step : {1.0f / 50, 1.0f / 60, 1.0f / 30}) {
+            btTransform next;
+            body.predictIntegratedTransform(step, next);
+            for (int row = 0; row < 3; ++row)
+                EXPECT_EQ(std::memcmp(next.getBasis()[row].m_floats, unturned[row].m_floats,
+                                      3 * sizeof(btScalar)),
+                          0)
+                    << "spin signs " << signs << ", step " << step << ", row " << row;
+        }
+    }
 }
 
 }  // namespace
