@@ -3,10 +3,20 @@
 // seconds, frames a wall second, peak memory and the cost of a frame in minute 1 against minute
 // 10; and an hour of play on every map with its memory at minute 1 and 60 and the cost of a frame
 // in minute 1 against minute 60. Peak memory is the process's: run one map alone for its own, e.g.
-// --benchmark_filter='anHour.*/scene:9/'.
+// --benchmark_filter='anHour.*/scene:9/'. Under callgrind, minute 1 and the last minute are counted
+// alone (bench/minute-cost).
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+// Without valgrind's headers nothing is marked, and bench/minute-cost says valgrind is missing.
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_ZERO_STATS
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -90,26 +100,69 @@ BENCHMARK(survivalOver20Seeds)
     ->Iterations(1)
     ->Unit(benchmark::kSecond);
 
-// Plays `minutes` of bot play, noting the wall seconds and the resident memory of every minute.
+// For callgrind run with --instr-atstart=no: minute 1 and the last minute are each counted and
+// dumped alone, and the minutes between run uninstrumented. Minute 1 is counted from its second
+// frame, since its first starts every object of the first scene.
+class CountedMinutes {
+public:
+    explicit CountedMinutes(int minutes)
+        : lastMinute_(std::int64_t{minutes - 1} * kFramesAMinute) {}
+
+    // After `frame`, before anything else of the frame's end is done.
+    void stopAfter(std::int64_t frame) const {
+        if (frame + 1 == kFramesAMinute) {
+            CALLGRIND_DUMP_STATS_AT("minute 1");
+            CALLGRIND_STOP_INSTRUMENTATION;
+        } else if (frame + 1 == lastMinute_ + kFramesAMinute) {
+            CALLGRIND_DUMP_STATS_AT("last minute");
+            CALLGRIND_STOP_INSTRUMENTATION;
+        }
+    }
+    // After `frame`, once everything else of the frame's end is done.
+    void startAfter(std::int64_t frame) const {
+        if (frame != 0 && frame + 1 != lastMinute_) return;
+        CALLGRIND_START_INSTRUMENTATION;
+        CALLGRIND_ZERO_STATS;
+    }
+
+private:
+    std::int64_t lastMinute_;
+};
+
+// Plays `minutes` of bot play, noting the wall seconds and the resident memory of every minute and
+// the scenes loaded in minute 1 and the last (the first scene, loaded before the first frame,
+// aside).
 struct MinuteByMinute {
     std::vector<double> seconds;
     std::vector<double> memory;
     double wall = 0;
     double runs = 0;
+    double loadsMinute1 = 0;
+    double loadsLastMinute = 0;
 
     explicit MinuteByMinute(int minutes, int scene = kBaseMap) {
         // The run keeps a reference to its options.
         const HeadlessOptions options = botRun(minutes * 60, 0, scene);
         HeadlessRun run(options, readSettings(""));
         using Clock = std::chrono::steady_clock;
+        const CountedMinutes counted(minutes);
         Clock::time_point began = Clock::now();
         const Clock::time_point start = began;
+        double loadsBefore = 1;
         run.setAfterFrame([&](Engine& engine) {
-            if ((engine.time().frame() + 1) % kFramesAMinute != 0) return;
-            const Clock::time_point now = Clock::now();
-            seconds.push_back(std::chrono::duration<double>(now - began).count());
-            memory.push_back(residentMegabytes());
-            began = now;
+            const std::int64_t frame = engine.time().frame();
+            counted.stopAfter(frame);
+            if ((frame + 1) % kFramesAMinute == 0) {
+                const Clock::time_point now = Clock::now();
+                seconds.push_back(std::chrono::duration<double>(now - began).count());
+                memory.push_back(residentMegabytes());
+                began = now;
+                const auto loads = static_cast<double>(engine.scenes().history().size());
+                if (seconds.size() == 1) loadsMinute1 = loads - loadsBefore;
+                loadsLastMinute = loads - loadsBefore;
+                loadsBefore = loads;
+            }
+            counted.startAfter(frame);
         });
         run.play();
         wall = std::chrono::duration<double>(Clock::now() - start).count();
@@ -132,6 +185,8 @@ void tenMinutesOfBotPlay(benchmark::State& state) {
         state.counters["peakMemoryMB"] = peakMegabytes();
         state.counters["usPerFrameMinute1"] = played.usPerFrame(0);
         state.counters["usPerFrameMinute10"] = played.usPerFrame(9);
+        state.counters["loadsMinute1"] = played.loadsMinute1;
+        state.counters["loadsMinute10"] = played.loadsLastMinute;
         state.counters["runsPlayed"] = played.runs;
     }
 }
@@ -147,6 +202,8 @@ void anHourOfBotPlay(benchmark::State& state) {
         state.counters["growthMBPerHour"] = played.memory.back() - played.memory.front();
         state.counters["usPerFrameMinute1"] = played.usPerFrame(0);
         state.counters["usPerFrameMinute60"] = played.usPerFrame(59);
+        state.counters["loadsMinute1"] = played.loadsMinute1;
+        state.counters["loadsMinute60"] = played.loadsLastMinute;
         // Minutes 2-4 and 57-59 against each other: one minute alone is at the machine's mercy.
         const auto mean = [&](std::size_t from) {
             return std::accumulate(played.seconds.begin() + static_cast<std::ptrdiff_t>(from),
