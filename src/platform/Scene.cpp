@@ -1,7 +1,6 @@
 #include "platform/Scene.hpp"
 
 #include <algorithm>
-#include <unordered_map>
 #include <unordered_set>
 
 #include "platform/Animator.hpp"
@@ -226,16 +225,12 @@ void Scene::freeRetiredCopies() {
         return object.copy_ && !object.activeSelf_ && !object.destroyed_ &&
                !reach.reached(object) && !waitsOrStarts(object, waiting);
     };
-    // Whether the first top-level object of a name is a retired copy out of reach.
-    std::unordered_map<std::string_view, bool> firstStays;
+    // Of each name, the first top-level retired copy out of reach stays and the later ones go,
+    // whatever comes before it (an original of the same name, copies still in play).
+    std::unordered_set<std::string_view> oneStays;
     std::vector<Object*> freed;
-    for (Object* top = root_.firstChild_; top; top = top->next_) {
-        const auto [first, isFirst] = firstStays.try_emplace(top->name_, false);
-        if (isFirst)
-            first->second = outOfReach(*top);
-        else if (first->second && outOfReach(*top))
-            freed.push_back(top);
-    }
+    for (Object* top = root_.firstChild_; top; top = top->next_)
+        if (outOfReach(*top) && !oneStays.insert(top->name_).second) freed.push_back(top);
     for (Object* object : freed) {
         destroyTree(*object);
         object->unlink();

@@ -41,9 +41,11 @@ constexpr int kCopies = 200;
 
 class RetiredCopies : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { load(""); }
+    // The scene, with `first` (objects) before the holder and the templates.
+    void load(const std::string& first) {
         nextId = 0;
-        test::loadText(engine, R"({"objects": [
+        test::loadText(engine, R"({"objects": [)" + first + R"(
             {"name": "RetireHolder", "components": [{"type": "RetireHolder"}]},
             {"name": "Templates", "active": false, "children": [
               {"name": "Coin", "components": [{"type": "Retiring"}], "children": [{"name": "Glow"}]}]}]})");
@@ -87,6 +89,14 @@ TEST_F(RetiredCopies, AnHourHoldsWhatAMinuteDoesAndLookupsByNameFindTheFirst) {
     EXPECT_EQ(engine.scene().find("Coin"), first);
     EXPECT_EQ(engine.scene().find("Coin/Glow"), first->find("Glow"));
     EXPECT_FALSE(left(100));
+}
+
+TEST_F(RetiredCopies, AnOriginalOfTheSameNameBeforeThemLetsThemGo) {
+    load(R"({"name": "Coin"},)");
+    Object* original = engine.scene().find("Coin");
+    spawn();
+    EXPECT_LT(copiesLeft().size(), 40u) << "retired copies pile up behind the original";
+    EXPECT_EQ(engine.scene().find("Coin"), original);
 }
 
 TEST_F(RetiredCopies, ACopyInReachStays) {
