@@ -171,25 +171,36 @@ const char* const kUiVertex = R"(precision highp float;
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec3 aOutline;
 // The window's bottom-left corner and size in reference pixels: the reference frame is its 9:16
 // area.
 uniform vec2 uWindowMin;
 uniform vec2 uWindowSize;
 out vec2 vUv;
 out vec4 vColor;
+out vec3 vOutline;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vOutline = aOutline;
     gl_Position = vec4((aPosition - uWindowMin) / uWindowSize * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// Premultiplied: the text over its outline in one blend, what blending the outline and then the
+// text would leave.
 const char* const kUiFragment = R"(precision highp float;
 in vec2 vUv;
 in vec4 vColor;
+in vec3 vOutline;
 uniform highp sampler2D uAtlas;
 layout(location = 0) out vec4 outColor;
-void main() { outColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r); }
+void main() {
+    vec2 coverage = texture(uAtlas, vUv).rg;
+    float text = vColor.a * coverage.r;
+    float under = (1.0 - text) * coverage.g;
+    outColor = vec4(vColor.rgb * text + vOutline * under, text + under);
+}
 )";
 
 }  // namespace laneshift::glsl

@@ -88,6 +88,9 @@ Renderer::Renderer(std::string fontPath, Log& log)
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                           offset(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 3, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                          offset(offsetof(UiVertex, outline)));
     glBindVertexArray(0);
 }
 
@@ -337,8 +340,8 @@ void Renderer::ui(const std::vector<UiVertex>& vertices) {
     if (vertices.empty()) return;
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    // Alpha written apart, so a read-back target ends opaque where the UI is.
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    // Premultiplied, so a read-back target ends opaque where the UI is.
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     uiBuffer_.upload(vertices.data(), vertices.size() * sizeof(UiVertex));
     uiProgram_.use();
     uiProgram_.set("uWindowMin", painter_.window().min);

@@ -15,14 +15,25 @@ namespace laneshift {
 
 class Log;
 
-// A text rasterised into the atlas: where it lies, in atlas pixels.
-struct TextImage {
-    int x = 0, y = 0, width = 0, height = 0;
+// The outline baked round a text's glyphs: its width in pixels and its colour's opacity.
+struct TextOutline {
+    int width = 0;
+    float opacity = 0;
+    bool operator==(const TextOutline&) const = default;
 };
 
-// Every text on screen rasterised once by SDL_ttf into one single-channel texture, so that all
-// the UI draws in one call. A text is rasterised again only when its words, size or wrap width
-// change. The corner texels are white, for plain rectangles. Needs a current context.
+// A text rasterised into the atlas: where it lies, in atlas pixels, with its outline's margin on
+// every side (the glyphs lie `margin` in from each edge).
+struct TextImage {
+    int x = 0, y = 0, width = 0, height = 0;
+    int margin = 0;
+};
+
+// Every text on screen rasterised once by SDL_ttf into one two-channel texture, so that all the UI
+// draws in one call: the glyphs' coverage in red, their outline's in green (the opacity that the
+// glyphs shifted by its width all round would leave, laid one over another), so an outlined text
+// draws once. A text is rasterised again only when its words, size, wrap width or outline change.
+// The corner texels are white and outline-free, for plain rectangles. Needs a current context.
 class TextAtlas {
 public:
     static constexpr int kSize = 2048;
@@ -33,10 +44,11 @@ public:
     TextAtlas& operator=(const TextAtlas&) = delete;
     ~TextAtlas();
 
-    // The image of `text` for the element `key` at `pixelSize`, wrapped at `wrapWidth` pixels;
-    // nullptr when there is nothing to draw. Earlier images stay valid until `startFrame`.
+    // The image of `text` for the element `key` at `pixelSize`, wrapped at `wrapWidth` pixels,
+    // with `outline` round it; nullptr when there is nothing to draw. Earlier images stay valid
+    // until `startFrame`.
     const TextImage* image(std::uint64_t key, const std::string& text, int pixelSize, int wrapWidth,
-                           TextAlignment alignment);
+                           TextAlignment alignment, TextOutline outline = {});
     // Starts a frame: when the atlas ran full during the last one, it starts afresh.
     void startFrame();
     // Texts rasterised since the atlas was made (for tests and the overlay).
@@ -52,6 +64,7 @@ private:
         int pixelSize;
         int wrapWidth;
         TextAlignment alignment;
+        TextOutline outline;
         TextImage image;
         bool blank;
     };

@@ -34,6 +34,13 @@ Vec2 outlinePoint(const Rect& rect, float angle) {
     return centre + d * std::min(tx, ty);
 }
 
+// A text's outline: a few whole target pixels all around.
+TextOutline ringOf(Color outline, int pixelSize) {
+    if (outline.a <= 0) return {};
+    return {std::max(1, static_cast<int>(std::lround(static_cast<float>(pixelSize) / 18.0f))),
+            outline.a};
+}
+
 }  // namespace
 
 void UiPainter::begin(glm::ivec2 pixels) {
@@ -130,16 +137,20 @@ void UiPainter::addLines(const Rect& rect, const std::string& lines, int fontSiz
                          TextAlignment alignment, std::uint64_t key, Color outline) {
     const int pixelSize = static_cast<int>(std::lround(static_cast<float>(fontSize) * scale_.y));
     const int wrap = static_cast<int>(rect.size().x * scale_.x);
-    const TextImage* image = atlas_->image(key, lines, pixelSize, wrap, alignment);
+    const TextImage* image =
+        atlas_->image(key, lines, pixelSize, wrap, alignment, ringOf(outline, pixelSize));
     if (!image) return;
-    const Vec2 size = Vec2(image->width, image->height) / scale_;
+    const Vec2 margin = Vec2(static_cast<float>(image->margin)) / scale_;
+    const Vec2 size = Vec2(image->width, image->height) / scale_ - 2.0f * margin;
     Vec2 corner{rect.min.x, rect.min.y + (rect.size().y - size.y) * 0.5f};
     if (alignment == TextAlignment::Center) corner.x += (rect.size().x - size.x) * 0.5f;
     if (alignment == TextAlignment::Right) corner.x = rect.max.x - size.x;
     // On whole target pixels, so the glyphs stay sharp.
-    corner = glm::round(corner * scale_) / scale_;
-    // Cut to the element's rectangle, the image's coordinates with it.
-    Rect shown{glm::max(corner, rect.min), glm::min(corner + size, rect.max)};
+    corner = glm::round(corner * scale_) / scale_ - margin;
+    // Cut to the element's rectangle and the outline round it, the image's coordinates with it.
+    const Vec2 grownSize = size + 2.0f * margin;
+    Rect shown{glm::max(corner, rect.min - margin),
+               glm::min(corner + grownSize, rect.max + margin)};
     if (shown.size().x <= 0 || shown.size().y <= 0) return;
     const Vec2 origin(image->x, image->y);
     const auto uvAt = [&](Vec2 p) {
@@ -148,17 +159,7 @@ void UiPainter::addLines(const Rect& rect, const std::string& lines, int fontSiz
         return (origin + Vec2(inImage.x, static_cast<float>(image->height) - inImage.y)) /
                static_cast<float>(TextAtlas::kSize);
     };
-    const Vec2 a = uvAt(shown.min), b = uvAt(shown.max);
-    if (outline.a > 0) {
-        // The glyphs again under the text, shifted a few whole target pixels all around.
-        const float width = std::max(1.0f, std::round(static_cast<float>(pixelSize) / 18.0f));
-        for (const Vec2 way : {Vec2{-1, -1}, Vec2{0, -1}, Vec2{1, -1}, Vec2{-1, 0}, Vec2{1, 0},
-                               Vec2{-1, 1}, Vec2{0, 1}, Vec2{1, 1}}) {
-            const Vec2 shift = way * width / scale_;
-            quad({shown.min + shift, shown.max + shift}, a, b, outline);
-        }
-    }
-    quad(shown, a, b, color);
+    quad(shown, uvAt(shown.min), uvAt(shown.max), color, Vec3(outline));
 }
 
 void UiPainter::addOverlay(const std::string& lines) {
@@ -174,11 +175,11 @@ void UiPainter::addPanel(const Rect& rect, Color color) {
     quad(fillWindow(rect), TextAtlas::whiteTexel(), TextAtlas::whiteTexel(), color);
 }
 
-void UiPainter::quad(const Rect& rect, Vec2 uvMin, Vec2 uvMax, Color color) {
-    const UiVertex a{rect.min, uvMin, color};
-    const UiVertex b{{rect.max.x, rect.min.y}, {uvMax.x, uvMin.y}, color};
-    const UiVertex c{rect.max, uvMax, color};
-    const UiVertex d{{rect.min.x, rect.max.y}, {uvMin.x, uvMax.y}, color};
+void UiPainter::quad(const Rect& rect, Vec2 uvMin, Vec2 uvMax, Color color, Vec3 outline) {
+    const UiVertex a{rect.min, uvMin, color, outline};
+    const UiVertex b{{rect.max.x, rect.min.y}, {uvMax.x, uvMin.y}, color, outline};
+    const UiVertex c{rect.max, uvMax, color, outline};
+    const UiVertex d{{rect.min.x, rect.max.y}, {uvMin.x, uvMax.y}, color, outline};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 

@@ -16,11 +16,13 @@ class Object;
 class Scene;
 class Text;
 
-// One corner of a UI triangle: reference pixels, atlas coordinates and colour.
+// One corner of a UI triangle: reference pixels, atlas coordinates, colour and the colour of the
+// outline baked into the atlas there.
 struct UiVertex {
     Vec2 position;
     Vec2 uv;
     Color color;
+    Vec3 outline{0, 0, 0};
 };
 
 // Where the pointer is, for the tint of the buttons: over the screen or not, and the button
@@ -65,7 +67,7 @@ private:
     void addImage(const Rect& rect, const Image& image, Color tint);
     void addText(const Rect& rect, const Text& text, std::uint64_t key);
     void addRadial(const Rect& rect, float fill, Color color);
-    void quad(const Rect& rect, Vec2 uvMin, Vec2 uvMax, Color color);
+    void quad(const Rect& rect, Vec2 uvMin, Vec2 uvMax, Color color, Vec3 outline = {0, 0, 0});
     void triangle(Vec2 a, Vec2 b, Vec2 c, Color color);
     static Color tintOf(const Button& button, const UiPointer& pointer);
 

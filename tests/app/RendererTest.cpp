@@ -303,6 +303,27 @@ TEST_F(RendererTest, TextInkStaysInsideItsRectangle) {
     }
 }
 
+TEST_F(RendererTest, AnOutlinedTextIsRingedInItsOutlineColourHuggingTheGlyphs) {
+    // At this size the ring is one pixel wide.
+    load(uiScene(
+        {{"type", "Text"}, {"text", "Coins 120"}, {"fontSize", 60}, {"outline", {1, 0, 0, 1}}}));
+    frame();
+    const auto isWhite = [](Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; };
+    const auto isLit = [](Pixel p) { return p.brightness() > 60; };
+    EXPECT_GT(count(0, 0, kWidth, kHeight, isWhite), 30);
+    const int ring = count(0, 0, kWidth, kHeight, isRed);
+    EXPECT_GT(ring, 30);
+    EXPECT_EQ(count(0, 0, kWidth, kHeight, isLit), count(134, 119, 204, 241, isLit));
+    // Every ring pixel lies next to a glyph pixel (one more for the glyphs' faint edges).
+    const auto nearInk = [&](int x, int y) {
+        return count(x - 2, y - 2, x + 3, y + 3, [](Pixel p) { return p.g > 60; }) > 0;
+    };
+    int hugging = 0;
+    for (int y = 2; y < kHeight - 2; ++y)
+        for (int x = 2; x < kWidth - 2; ++x) hugging += isRed(at(x, y)) && nearInk(x, y) ? 1 : 0;
+    EXPECT_EQ(hugging, ring);
+}
+
 TEST_F(RendererTest, ImageFillCoversItsShareOfTheRectangle) {
     struct Case {
         const char* method;
@@ -372,6 +393,11 @@ TEST_F(RendererTest, TextIsRasterisedAgainOnlyWhenItChanges) {
     frame();
     frame();
     EXPECT_EQ(renderer_->atlas().rasterised(), 2u);
+    // The outline is baked with the glyphs.
+    scene.find("E")->get<Text>()->outline = {1, 0, 0, 1};
+    frame();
+    frame();
+    EXPECT_EQ(renderer_->atlas().rasterised(), 3u);
 }
 
 TEST_F(RendererTest, ParticlesShowAfterPlayAndGoWhenTheBurstEnds) {
