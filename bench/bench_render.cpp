@@ -1,8 +1,8 @@
 // The renderer on Mesa's software rasteriser (llvmpipe, 2 threads unless LP_NUM_THREADS says
-// otherwise): frames a second for a 300-object scene and every map at phone sizes, with the draw
-// calls of a frame and the buffer reallocations of the timed frames; every map's passes one by one
-// (shadow, surfaces, sky, particles, UI); and the time from process start to the first frame
-// written.
+// otherwise): frames a second for a 300-object scene and every map at phone sizes as the bot plays
+// it, with the draw calls of a frame and the buffer reallocations of the timed frames; every map's
+// passes one by one (shadow, surfaces, sky, particles, UI); and the time from process start to the
+// first frame written.
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 #include <sys/wait.h>
@@ -16,7 +16,9 @@
 #include <string>
 #include <utility>
 
+#include "app/Bot.hpp"
 #include "app/EglContext.hpp"
+#include "app/EventApplier.hpp"
 #include "app/Framebuffer.hpp"
 #include "app/Renderer.hpp"
 #include "game/Maps.hpp"
@@ -82,10 +84,10 @@ EglContext& context() {
 }
 
 // With `passes`, each pass is timed on its own (the passes then wait for each other).
-void renderFrames(benchmark::State& state, Engine& engine, bool passes = false) {
+void renderFrames(benchmark::State& state, Engine& engine, Renderer& renderer,
+                  bool passes = false) {
     const int width = static_cast<int>(state.range(0));
     const int height = static_cast<int>(state.range(1));
-    Renderer renderer(kFont, engine.log());
     renderer.timePasses(passes);
     Framebuffer target(width, height);
     target.bind();
@@ -128,7 +130,8 @@ void busySceneFrame(benchmark::State& state) {
     engine.setScene(SceneBuilder::build(
         engine, std::make_shared<SceneDesc>(parser.parseText(busyScene().dump(), "busy.json"))));
     engine.frame(1.0 / 60);
-    renderFrames(state, engine);
+    Renderer renderer(kFont, engine.log());
+    renderFrames(state, engine, renderer);
 }
 BENCHMARK(busySceneFrame)
     ->Args({540, 960})
@@ -136,15 +139,27 @@ BENCHMARK(busySceneFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// A map two seconds into a run, as a player sees it: width, height, scene.
+// A map two seconds into a run that the bot plays, as a player sees it (with no input, a cube may
+// have crashed by then and the frame be the continue offer): width, height, scene.
 void playedMap(benchmark::State& state, bool passes) {
     context();
     Engine engine;
     engine.useCatalogue(Catalogue::read(LANESHIFT_SOURCE_DIR "/scenes/catalogue.json"),
                         LANESHIFT_SOURCE_DIR "/assets");
+    engine.scenes().setDeterministic(true);
+    Bot bot;
+    EventApplier applier(engine);
+    engine.setInputFeed([&] {
+        for (const InputEvent& event : bot.due(engine)) applier.apply(event);
+    });
+    Renderer renderer(kFont, engine.log());
     engine.scenes().start(static_cast<int>(state.range(2)));
-    for (int i = 0; i < 120; ++i) engine.frame(1.0 / 60);
-    renderFrames(state, engine, passes);
+    for (int i = 0; i < 120; ++i) {
+        engine.frame(1.0 / 60);
+        // The bursts played so far, as the window's renderer takes them up.
+        renderer.afterFrame(engine);
+    }
+    renderFrames(state, engine, renderer, passes);
 }
 void mapFrame(benchmark::State& state) { playedMap(state, false); }
 // The passes one by one (they then wait for each other, so the frame is a little slower).
