@@ -37,6 +37,25 @@ MeshInstance grownCopy(const glm::mat4& model, float width, Vec3 color, float em
     return {grown, glm::mat3(1), Color(color, 1), {0, 0, emission, 0}};
 }
 
+// Whether a copy's box (the unit box every primitive mesh fits, through its model matrix) has a
+// part inside the view of clip matrix `clip`: it has unless it lies wholly beyond one of the six
+// planes -w <= x, y, z <= w.
+bool meetsView(const glm::mat4& model, const glm::mat4& clip) {
+    const glm::mat4 rows = glm::transpose(clip);
+    for (int axis = 0; axis < 3; ++axis)
+        for (const float side : {1.0f, -1.0f}) {
+            const glm::vec4 plane = rows[3] + side * rows[axis];
+            const Vec3 normal(plane);
+            float reach = 0;
+            for (int edge = 0; edge < 3; ++edge)
+                reach += 0.5f * std::abs(glm::dot(normal, Vec3(model[edge])));
+            // A little slack for the rounding of the corners' own transforms.
+            const float centre = glm::dot(normal, Vec3(model[3])) + plane.w;
+            if (centre + reach * 1.001f + 1e-4f < 0) return false;
+        }
+    return true;
+}
+
 }  // namespace
 
 void DrawList::build(const Scene& scene) {
@@ -110,6 +129,27 @@ void DrawList::sortNearFirst(Vec3 eye) {
                       return distance(a) < distance(b);
                   });
     }
+}
+
+void DrawList::keepSeen(const glm::mat4& camera, const glm::mat4& sun) {
+    // The sun's copies after everything else, then the camera's in place of all.
+    shadowBatches_.clear();
+    for (const DrawBatch& batch : batches_) {
+        const std::size_t first = instances_.size();
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i)
+            if (meetsView(instances_[i].model, sun)) instances_.push_back(instances_[i]);
+        if (instances_.size() > first)
+            shadowBatches_.push_back({batch.mesh, first, instances_.size() - first});
+    }
+    std::size_t kept = 0;
+    for (const DrawBatch& batch : batches_) {
+        std::size_t count = 0;
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i)
+            if (meetsView(instances_[i].model, camera))
+                instances_[batch.first + count++] = instances_[i];
+        if (count > 0) batches_[kept++] = {batch.mesh, batch.first, count};
+    }
+    batches_.resize(kept);
 }
 
 void DrawList::gather() {

@@ -35,8 +35,15 @@ public:
     void sortNearFirst(Vec3 eye);
 
     const std::vector<MeshInstance>& instances() const { return instances_; }
-    // Non-empty batches, in mesh order.
+    // Keeps in each pass the copies that can show there, those whose box meets the view of
+    // `camera` for the surfaces and of `sun` for the shadow map (both view-projection matrices
+    // into OpenGL's clip space); call after sortNearFirst, whose order it keeps.
+    void keepSeen(const glm::mat4& camera, const glm::mat4& sun);
+
+    // Non-empty batches, in mesh order: every copy, or after keepSeen those the camera sees.
     const std::vector<DrawBatch>& batches() const { return batches_; }
+    // After keepSeen, the copies the sun's view holds, which cast the shadows.
+    const std::vector<DrawBatch>& shadowBatches() const { return shadowBatches_; }
     // Moves every outline copy toward `eye`, in front of its mesh, where it covers what lies around
     // the mesh up to the mesh's nearest point; call after build.
     void bringOutlinesForward(Vec3 eye);
@@ -59,6 +66,7 @@ private:
     ByMesh outlinedByMesh_;
     std::vector<MeshInstance> instances_;
     std::vector<DrawBatch> batches_;
+    std::vector<DrawBatch> shadowBatches_;
     std::vector<DrawBatch> outlineBatches_;
     std::vector<DrawBatch> outlinedBatches_;
     const Camera* camera_ = nullptr;

@@ -48,6 +48,9 @@ Vec3 around(float angle, float radius, float y) {
 
 float segmentAngle(int j) { return 2.0f * std::numbers::pi_v<float> * j / kSegments; }
 
+// A profile point on the axis of revolution (a pole), where its ring of corners is one point.
+bool onAxis(Vec2 point) { return std::abs(point.x) < 1e-6f; }
+
 // A surface of revolution through profile points (radius, height) listed from bottom to top,
 // with their profile normals (radial, vertical).
 void revolve(MeshData& mesh, const std::vector<Vec2>& profile, const std::vector<Vec2>& normals) {
@@ -63,10 +66,12 @@ void revolve(MeshData& mesh, const std::vector<Vec2>& profile, const std::vector
         for (int j = 0; j < kSegments; ++j) {
             const auto a = static_cast<std::uint16_t>(first + i * row + j);
             const auto up = static_cast<std::uint16_t>(a + row);
-            // Up the profile first, then around: that order faces outward.
-            triangle(mesh, a, up, static_cast<std::uint16_t>(a + 1));
-            triangle(mesh, static_cast<std::uint16_t>(a + 1), up,
-                     static_cast<std::uint16_t>(up + 1));
+            // Up the profile first, then around: that order faces outward. At a pole one of the
+            // two has no area, and is left out.
+            if (!onAxis(profile[i])) triangle(mesh, a, up, static_cast<std::uint16_t>(a + 1));
+            if (!onAxis(profile[i + 1]))
+                triangle(mesh, static_cast<std::uint16_t>(a + 1), up,
+                         static_cast<std::uint16_t>(up + 1));
         }
 }
 

@@ -126,10 +126,12 @@ void Renderer::draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     Scene& scene = engine.scene();
     list_.build(scene);
+    stats_.objects = static_cast<int>(list_.instances().size());
     if (const Camera* camera = list_.camera()) {
         const View view = viewOf(*camera, pixels);
         const Sun sun = sunOf(scene.render(), view);
         list_.sortNearFirst(view.position);
+        list_.keepSeen(view.viewProjection, sun.viewProjection);
         list_.bringOutlinesForward(view.position);
         uploadInstances();
         if (sun.shadowStrength > 0) timed(&PassTimes::shadow, [&] { shadowPass(sun); });
@@ -197,7 +199,6 @@ Renderer::Sun Renderer::sunOf(const RenderSettings& render, const View& view) {
 void Renderer::uploadInstances() {
     const auto& instances = list_.instances();
     instances_.upload(instances.data(), instances.size() * sizeof(MeshInstance));
-    stats_.objects = static_cast<int>(instances.size());
 }
 
 void Renderer::shadowPass(const Sun& sun) {
@@ -215,7 +216,7 @@ void Renderer::shadowPass(const Sun& sun) {
     glPolygonOffset(1.0f, 1.0f);
     depth_.use();
     depth_.set("uLightViewProjection", sun.viewProjection);
-    drawByMesh();
+    for (const DrawBatch& batch : list_.shadowBatches()) drawBatch(batch);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glCullFace(GL_BACK);
 }
@@ -287,7 +288,7 @@ void Renderer::surfaces(const RenderSettings& render, const View& view, const Su
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glActiveTexture(GL_TEXTURE0);
-    drawByMesh();
+    for (const DrawBatch& batch : list_.batches()) drawBatch(batch);
     glDisable(GL_CULL_FACE);
 }
 
@@ -305,10 +306,6 @@ void Renderer::outlines() {
     for (const DrawBatch& batch : list_.outlinedBatches()) drawBatch(batch);
     glDepthFunc(GL_LESS);
     glDisable(GL_CULL_FACE);
-}
-
-void Renderer::drawByMesh() {
-    for (const DrawBatch& batch : list_.batches()) drawBatch(batch);
 }
 
 void Renderer::drawBatch(const DrawBatch& batch) {

@@ -27,8 +27,8 @@ struct FrameExtras {
     const DemoAds* ads = nullptr;  // the advertising to draw over everything, if any
 };
 
-// What the last frame took: draw calls, objects and UI triangles drawn, and how many times a
-// per-frame buffer had to grow.
+// What the last frame took: draw calls, the scene's mesh copies (seen or not) and the UI triangles
+// drawn, and how many times a per-frame buffer had to grow.
 struct RenderStats {
     int drawCalls = 0;
     int objects = 0;
@@ -46,7 +46,8 @@ struct PassTimes {
 };
 
 // Draws a scene: the sun's shadow map, the sky or the camera's background, the meshes (one
-// instanced call per mesh, whatever the materials) lit by the sun with exponential fog, the
+// instanced call per mesh, whatever the materials; each pass only the copies in its view) lit by
+// the sun with exponential fog, the
 // outlines of meshes whose material has one (two calls per outlined mesh), the particles, then
 // the UI and the debug overlay in one call. It reads the scene and never changes it. Needs a
 // current OpenGL 3.3 core (or ES 3) context for its whole life.
@@ -96,7 +97,6 @@ private:
     void ui(const std::vector<UiVertex>& vertices);
     template <class Pass>
     void timed(double PassTimes::*into, Pass&& pass);
-    void drawByMesh();
     void drawBatch(const DrawBatch& batch);
 
     GlProgram surface_;
