@@ -229,6 +229,9 @@ protected:
     }
 
 public:
+    // Bullet's hands each body's pose to its motion state, and no body here has one.
+    void synchronizeMotionStates() override {}
+
     // Bullet's updateSingleAabb, bit for bit, with the box's bounds worked out here rather than
     // through the shape's virtual calls: every body here is a box.
     void updateBounds(btCollisionObject& object) {
@@ -492,20 +495,19 @@ void PhysicsWorld::Body::configure() {
 void PhysicsWorld::Body::teleport(StepWorld& world) {
     const Vec3 p = object->position();
     const Quat r = object->rotation();
-    if (!poseStale && p == position && r == rotation) return;
     const bool turned = poseStale || r != rotation;
+    if (!turned && p == position) return;
     position = p;
     rotation = r;
     poseStale = false;
     teleported = true;
     // Only a dynamic body's step turns its basis; any other keeps the one its last pose built.
-    btTransform pose = rigid.getWorldTransform();
+    btTransform& pose = rigid.getWorldTransform();
     if (turned || setup.motion == Motion::Dynamic) pose.setBasis(basisOf(r));
     pose.setOrigin(toBullet(p + turnedOffset(r)));
     // What setCenterOfMassTransform does, with the world inertia worked out again only when
     // the body turned. Bullet derives a kinematic body's velocity from its interpolation pose:
     // a teleport must carry no velocity.
-    rigid.setWorldTransform(pose);
     rigid.setInterpolationWorldTransform(pose);
     rigid.setInterpolationLinearVelocity(rigid.getLinearVelocity());
     rigid.setInterpolationAngularVelocity(rigid.getAngularVelocity());
