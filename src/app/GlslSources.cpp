@@ -76,13 +76,13 @@ float sunVisibility() {
     // Outside the map nothing is shadowed.
     vec2 inside = step(vec2(0.0), p.xy) * step(p.xy, vec2(1.0));
     float strength = uShadowStrength * inside.x * inside.y * step(p.z, 1.0);
-    // Four linear-filtered comparisons half a texel apart: a tent three texels wide, which
-    // smooths the steps the map's texels leave along an edge.
-    vec2 h = uShadowTexel;
+    // The tent three texels wide of four linear-filtered comparisons half a texel apart, shared
+    // out between neighbouring pixels: two on one diagonal here, two on the other one beside and
+    // below. A checkerboard of halves a pixel wide looks like the whole tent, at half the cost.
+    float other = mod(floor(gl_FragCoord.x) + floor(gl_FragCoord.y), 2.0) * 2.0 - 1.0;
+    vec2 h = vec2(uShadowTexel.x, uShadowTexel.y * other);
     float lit = (textureLod(uShadowMap, vec3(p.xy - h, p.z), 0.0) +
-                 textureLod(uShadowMap, vec3(p.x + h.x, p.y - h.y, p.z), 0.0) +
-                 textureLod(uShadowMap, vec3(p.x - h.x, p.y + h.y, p.z), 0.0) +
-                 textureLod(uShadowMap, vec3(p.xy + h, p.z), 0.0)) * 0.25;
+                 textureLod(uShadowMap, vec3(p.xy + h, p.z), 0.0)) * 0.5;
     return mix(1.0, lit, strength);
 }
 

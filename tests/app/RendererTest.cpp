@@ -168,6 +168,28 @@ TEST_F(RendererTest, ShadowFallsAwayFromTheSunWithItsStrength) {
     }
 }
 
+// Out of the cube's shadow on the floor the light ramps up over several pixels (the shadow map's
+// texels are about four wide here) and never steps back down: a filtered edge, not the texels'
+// teeth. Judged on squares of two by two pixels, as the eye sees them.
+TEST_F(RendererTest, ShadowEdgesAreFiltered) {
+    load(lookScene());
+    frame();
+    const int shadowed = meanBrightness(186, 272, 188, 274);
+    const int lit = meanBrightness(240, 272, 242, 274);
+    ASSERT_GT(lit - shadowed, 200);
+    for (int y = 268; y < 284; y += 2) {
+        int between = 0;
+        int last = shadowed;
+        for (int x = 190; x < 250; x += 2) {
+            const int square = meanBrightness(x, y, x + 2, y + 2);
+            EXPECT_GE(square, last - 6) << x << " " << y;
+            between += square > shadowed + 35 && square < lit - 35 ? 1 : 0;
+            last = square;
+        }
+        EXPECT_GE(between, 4) << y;
+    }
+}
+
 TEST_F(RendererTest, ProceduralSkyIsDrawnFromItsMaterialsColours) {
     json scene = lookScene();
     scene["render"]["sky"] = "Dusk";
