@@ -288,11 +288,7 @@ void Renderer::surfaces(const RenderSettings& render, const View& view, const Su
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowMap_);
     glActiveTexture(GL_TEXTURE0);
-    for (const DrawBatch& batch : list_.batches()) {
-        drawBatch(batch);
-        // A software rasteriser's threads then shade these while the next mesh's are binned.
-        glFlush();
-    }
+    for (const DrawBatch& batch : list_.batches()) drawBatch(batch);
     glDisable(GL_CULL_FACE);
 }
 
