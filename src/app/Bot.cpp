@@ -279,6 +279,12 @@ void Bot::measure(const Object& cube, const Box& now) {
         standHalf_ = glm::max(standHalf_, (now.max - now.min) * 0.5f);
     const auto* animator = cube.get<Animator>();
     down_ = animator && animator->getBool(labels::kDown);
+    // An animator's poses are set when its scene is built: the lean changes only with the upright
+    // size, the animator or its blend time.
+    const Lean key{animator ? animator->handle() : Handle{}, standHalf_,
+                   animator ? animator->blendTime : 0};
+    if (lean_ == key) return;
+    lean_ = key;
     leanHalf_ = standHalf_;
     leanSeconds_ = 0;
     for (const auto side : {labels::kLeft, labels::kRight}) {

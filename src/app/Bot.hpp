@@ -103,15 +103,24 @@ private:
     Move dodgeOrPass(const std::array<Lane, 3>& lanes, int here, bool canJump, const Box& self,
                      float x) const;
 
+    // What the leaning box was last worked out from.
+    struct Lean {
+        Handle animator;
+        Vec3 standHalf{0, 0, 0};
+        float blendTime = 0;
+        bool operator==(const Lean&) const = default;
+    };
+
     Handle controller_;
     std::vector<Box> obstacles_;  // read anew at each decision
     std::vector<Box> ground_;
     std::vector<Box> multipliers_;  // their trigger boxes
     std::vector<Box> steps_;        // ground a step below it, on the ground: it may drop down to it
     std::optional<float> lastCubeX_;
-    Vec3 standHalf_{0, 0, 0};                 // half the upright cube's box
-    Vec3 leanHalf_{0, 0, 0};                  // and the leaning cube's
-    float leanSeconds_ = 0;                   // how long a lean lasts
+    Vec3 standHalf_{0, 0, 0};  // half the upright cube's box
+    Vec3 leanHalf_{0, 0, 0};   // and the leaning cube's
+    float leanSeconds_ = 0;    // how long a lean lasts
+    std::optional<Lean> lean_;
     bool down_ = false;                       // in the slide's pose
     float standY_ = 0;                        // the cube's bottom where it last stood
     bool airborne_ = false;                   // jumped, and not down yet

@@ -1,6 +1,7 @@
 #include "effects/AnimationScript.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/Object.hpp"
 #include "platform/Time.hpp"
@@ -16,7 +17,11 @@ void AnimationScript::onFrame() {
 
 void AnimationScript::rotate() {
     const Vec3 degrees = rotationAngle * rotationSpeed * time().deltaTime();
-    object().setLocalRotation(object().localRotation() * eulerDegrees(degrees));
+    // At a steady frame rate every frame turns by the same angles (bit for bit, signed zeros
+    // too): their sines are taken once.
+    if (!turn_ || std::memcmp(&turn_->degrees, &degrees, sizeof degrees) != 0)
+        turn_ = Turn{degrees, eulerDegrees(degrees)};
+    object().setLocalRotation(object().localRotation() * turn_->rotation);
 }
 
 // The sign flips only when a rising phase ends, so the phases run +, -, -, +.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "platform/Component.hpp"
 #include "platform/Types.hpp"
 
@@ -30,6 +32,12 @@ private:
     void drift();
     void pulse();
 
+    // The last frame's turn.
+    struct Turn {
+        Vec3 degrees;
+        Quat rotation;
+    };
+    std::optional<Turn> turn_;
     bool goingUp_ = true;
     float floatTimer_ = 0;
     bool scalingUp_ = true;

@@ -29,9 +29,8 @@ void ActiveList::leave(std::uint64_t order) {
     ++holes_;
 }
 
-void ActiveList::compact() {
+void ActiveList::squeeze() {
     // Walks skip empty entries cheaply; squeezing a long list for every departure would not be.
-    if (holes_ == 0 || holes_ * 4 < entries_.size()) return;
     std::erase_if(entries_, [](const Entry& e) { return e.component == nullptr; });
     holes_ = 0;
 }

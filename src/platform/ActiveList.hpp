@@ -14,7 +14,10 @@ class ActiveList {
 public:
     void join(Component& component, std::uint64_t order);
     void leave(std::uint64_t order);
-    void compact();
+    // Squeezes out the empty entries once they make up a quarter of the list.
+    void compact() {
+        if (holes_ != 0 && holes_ * 4 >= entries_.size()) squeeze();
+    }
 
     template <class F>
     void forEach(F&& f) const {
@@ -26,6 +29,8 @@ public:
     std::size_t size() const { return entries_.size() - holes_; }
 
 private:
+    void squeeze();
+
     struct Entry {
         std::uint64_t order;
         Component* component;

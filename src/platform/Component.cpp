@@ -6,8 +6,9 @@
 
 namespace laneshift {
 
-Engine& Component::engine() const { return object_->engine(); }
-Time& Component::time() const { return engine().time(); }
+// Through the inline accessors: behaviours ask for these every frame.
+Engine& Component::engine() const { return object_->scene().engine(); }
+Time& Component::time() const { return object_->scene().engine().time(); }
 Input& Component::input() const { return engine().input(); }
 Preferences& Component::prefs() const { return engine().prefs(); }
 Random& Component::random() const { return engine().random(); }

@@ -9,6 +9,7 @@ namespace laneshift {
 struct Handle {
     std::uint32_t index = UINT32_MAX;
     std::uint32_t generation = 0;
+    bool operator==(const Handle&) const = default;
 };
 
 // Slots with generations: removing an entry makes every handle to it stale.

@@ -1,5 +1,7 @@
 #include "platform/Object.hpp"
 
+#include <cstring>
+
 #include <glm/gtx/transform.hpp>
 
 #include "platform/Engine.hpp"
@@ -111,9 +113,34 @@ bool Object::underMovingTopLevel() const {
     return !parent_->parent_->parent_ && movesOnly(parent_->local_);
 }
 
+const Object::WorldMatrix& Object::worldMatrix() const {
+    // The matrices follow from the chain's poses alone: while every one is the same bit for bit,
+    // so are they.
+    const auto same = [](const Transform& a, const Transform& b) {
+        return std::memcmp(&a, &b, sizeof(Transform)) == 0;
+    };
+    if (!worldMatrix_) worldMatrix_ = std::make_unique<WorldMatrix>();
+    WorldMatrix& cached = *worldMatrix_;
+    std::size_t depth = 0;
+    bool fresh = true;
+    for (const Object* o = this; o->parent_; o = o->parent_, ++depth)
+        fresh = fresh && depth < cached.chain.size() && same(o->local_, cached.chain[depth]);
+    if (fresh && depth == cached.chain.size()) return cached;
+    cached.chain.clear();
+    for (const Object* o = this; o->parent_; o = o->parent_) cached.chain.push_back(o->local_);
+    cached.toWorld = localToWorld();
+    cached.fromWorld.reset();
+    return cached;
+}
+
+const glm::mat4& Object::WorldMatrix::inverse() const {
+    if (!fromWorld) fromWorld = glm::inverse(toWorld);
+    return *fromWorld;
+}
+
 Vec3 Object::nestedPosition() const {
     if (underMovingTopLevel()) return parent_->local_.position + local_.position;
-    return Vec3(parent_->localToWorld() * glm::vec4(local_.position, 1));
+    return Vec3(parent_->worldMatrix().toWorld * glm::vec4(local_.position, 1));
 }
 
 void Object::setNestedPosition(Vec3 position) {
@@ -121,7 +148,7 @@ void Object::setNestedPosition(Vec3 position) {
         local_.position = position - parent_->local_.position;
         return;
     }
-    local_.position = Vec3(glm::inverse(parent_->localToWorld()) * glm::vec4(position, 1));
+    local_.position = Vec3(parent_->worldMatrix().inverse() * glm::vec4(position, 1));
 }
 
 Quat Object::nestedRotation() const { return parent_->rotation() * local_.rotation; }
@@ -130,7 +157,22 @@ void Object::setNestedRotation(Quat rotation) {
     local_.rotation = glm::inverse(parent_->rotation()) * rotation;
 }
 
-void Object::translate(Vec3 delta) { setPosition(position() + rotation() * delta); }
+void Object::translate(Vec3 delta) {
+    if (topLevel()) {
+        local_.position = local_.position + local_.rotation * delta;
+        return;
+    }
+    // setPosition(position() + rotation() * delta), asking for the parent's pose once.
+    const Vec3 turned = nestedRotation() * delta;
+    if (underMovingTopLevel()) {
+        const Vec3 world = parent_->local_.position + local_.position;
+        local_.position = world + turned - parent_->local_.position;
+        return;
+    }
+    const WorldMatrix& above = parent_->worldMatrix();
+    const Vec3 world = Vec3(above.toWorld * glm::vec4(local_.position, 1));
+    local_.position = Vec3(above.inverse() * glm::vec4(world + turned, 1));
+}
 
 void Object::moveTowards(Vec3 target, float maxDistance) {
     const Vec3 current = position();

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -160,6 +161,16 @@ private:
     void setNestedPosition(Vec3 position);
     Quat nestedRotation() const;
     void setNestedRotation(Quat rotation);
+    // The world matrix and its inverse, with the local poses from this object up to its
+    // top-level object that they were worked out from: the children of a moving piece of scenery
+    // all read the same matrices in a frame.
+    struct WorldMatrix {
+        std::vector<Transform> chain;
+        glm::mat4 toWorld{1};
+        mutable std::optional<glm::mat4> fromWorld;  // worked out when first asked
+        const glm::mat4& inverse() const;
+    };
+    const WorldMatrix& worldMatrix() const;
     void link(Object* parent);
     void unlink();
 
@@ -181,6 +192,7 @@ private:
     bool copy_ = false;
     const ObjectDesc* blueprint_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::unique_ptr<WorldMatrix> worldMatrix_;  // made when a child first needs it
 };
 
 }  // namespace laneshift

@@ -1,6 +1,8 @@
 // Objects, copies, activation, input and class-wide values on the real engine.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -181,6 +183,61 @@ TEST_F(EngineObjects, AFieldIsReadByTypeOrNotAtAll) {
     EXPECT_EQ(fieldOf<bool>(spawner, "spawn"), &static_cast<const Spawner&>(spawner).spawn);
     EXPECT_EQ(fieldOf<float>(spawner, "counter"), nullptr) << "another type";
     EXPECT_EQ(fieldOf<int>(spawner, "count"), nullptr) << "no such field";
+}
+
+TEST_F(EngineObjects, TranslateMovesBitForBitAsThePosesMatricesSayWhileTheParentMoves) {
+    enum class Path { TopLevel, Sum, Matrices };
+    struct Case {
+        const char* name;
+        Transform top;
+        int depth;  // 0: the top-level object moves, 1: its child, 2: a grandchild
+        Path path;  // how the expected position is worked out
+    };
+    const Quat turned = eulerDegrees({-90, 30, 0});
+    const Case cases[] = {
+        {"top-level, turned", {{1, 2, 3}, turned, {1, 1, 1}}, 0, Path::TopLevel},
+        {"under a moving top-level", {{-0.0f, 0.5f, 37.3f}, {1, 0, 0, 0}, {1, 1, 1}}, 1, Path::Sum},
+        {"under a turned, scaled top-level",
+         {{0.823f, 0, 9}, turned, {2, 0.5f, 1}},
+         1,
+         Path::Matrices},
+        {"under a moving chain", {{0, 0, 0}, {1, 0, 0, 0}, {1, 1, 1}}, 2, Path::Matrices},
+    };
+    const auto bits = [](Vec3 v) {
+        return std::vector<std::uint32_t>{std::bit_cast<std::uint32_t>(v.x),
+                                          std::bit_cast<std::uint32_t>(v.y),
+                                          std::bit_cast<std::uint32_t>(v.z)};
+    };
+    Scene& scene = engine.scene();
+    for (const Case& c : cases) {
+        Object* moved = &scene.makeObject("Top");
+        moved->setLocalPosition(c.top.position);
+        moved->setLocalRotation(c.top.rotation);
+        moved->setLocalScale(c.top.scale);
+        for (int level = 1; level <= c.depth; ++level) {
+            moved = &scene.makeObject("Below", moved);
+            moved->setLocalPosition({-5.5f, 0.8f, -8});
+            if (level == c.depth) moved->setLocalRotation(eulerDegrees({-90, 0, 0}));
+        }
+        Object* parent = moved->parent();
+        for (const Vec3 delta : {Vec3{0, 0, 0.02f}, Vec3{0, 0, -0.02f}, Vec3{0.3f, -0.0f, 0}}) {
+            // The parent moves between steps, as a piece of scenery does under its children.
+            if (parent) parent->setLocalPosition(parent->localPosition() + Vec3{0, 0, -0.2f});
+            const Vec3 turnedDelta = moved->rotation() * delta;
+            const Vec3 local = moved->localPosition();
+            Vec3 expected = local + turnedDelta;
+            if (c.path == Path::Sum) {
+                const Vec3 at = parent->localPosition();
+                expected = at + local + turnedDelta - at;
+            } else if (c.path == Path::Matrices) {
+                const glm::mat4 toWorld = parent->localToWorld();
+                const Vec3 world = Vec3(toWorld * glm::vec4(local, 1));
+                expected = Vec3(glm::inverse(toWorld) * glm::vec4(world + turnedDelta, 1));
+            }
+            moved->translate(delta);
+            EXPECT_EQ(bits(moved->localPosition()), bits(expected)) << c.name;
+        }
+    }
 }
 
 TEST(Statics, ANewEngineStartsFromTheProcessStartValues) {
