@@ -201,10 +201,14 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
     const bool sliding = waitFrames_ > kSwipeWait;
     if (!settled || (waitFrames_ > 0 && !sliding)) return Move::None;
 
-    const auto* lane = fieldOf<std::int32_t>(controller, "dx");
-    const auto* width = fieldOf<float>(controller, "lenCube");
-    const auto* canJump = fieldOf<bool>(controller, "jump");
-    const auto* unbounded = fieldOf<bool>(controller, "iceland");
+    if (fields_.of != controller.handle())
+        fields_ = {controller.handle(), fieldOf<std::int32_t>(controller, "dx"),
+                   fieldOf<float>(controller, "lenCube"), fieldOf<bool>(controller, "jump"),
+                   fieldOf<bool>(controller, "iceland")};
+    const auto* lane = fields_.lane;
+    const auto* width = fields_.width;
+    const auto* canJump = fields_.canJump;
+    const auto* unbounded = fields_.unbounded;
     if (!lane || !width || !canJump || !unbounded) return Move::None;
     // Without lane bounds the lanes beside the cube are always there.
     const int here = *unbounded ? 1 : *lane + 1;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -111,7 +112,17 @@ private:
         bool operator==(const Lean&) const = default;
     };
 
+    // The controller's fields read each frame, looked up by name once per controller.
+    struct ControllerFields {
+        Handle of;
+        const std::int32_t* lane = nullptr;
+        const float* width = nullptr;
+        const bool* canJump = nullptr;
+        const bool* unbounded = nullptr;
+    };
+
     Handle controller_;
+    ControllerFields fields_;
     std::vector<Box> obstacles_;  // read anew at each decision
     std::vector<Box> ground_;
     std::vector<Box> multipliers_;  // their trigger boxes
