@@ -47,10 +47,9 @@ struct PassTimes {
 
 // Draws a scene: the sun's shadow map, the sky or the camera's background, the meshes (one
 // instanced call per mesh, whatever the materials; each pass only the copies in its view) lit by
-// the sun with exponential fog, the
-// outlines of meshes whose material has one (two calls per outlined mesh), the particles, then
-// the UI and the debug overlay in one call. It reads the scene and never changes it. Needs a
-// current OpenGL 3.3 core (or ES 3) context for its whole life.
+// the sun with exponential fog, the outlines of meshes whose material has one (two calls per
+// outlined mesh), the particles, then the UI and the debug overlay in one call. It reads the scene
+// and never changes it. Needs a current OpenGL 3.3 core (or ES 3) context for its whole life.
 class Renderer {
 public:
     // `fontPath`: the font of every text; a missing one is an engine warning on `log`.

@@ -329,12 +329,10 @@ private:
     // whatever the rotation.
     bool centred_ = true;
     // The rotation basisOf last turned into a basis, and that basis.
-    bool posed_ = false;
-    Quat posedRotation_{1, 0, 0, 0};
+    std::optional<Quat> posedRotation_;
     btMatrix3x3 posedBasis_;
     // The basis writeBack last turned into a rotation, and that rotation.
-    bool basisRead_ = false;
-    btMatrix3x3 readBasis_;
+    std::optional<btMatrix3x3> readBasis_;
     Quat readRotation_{1, 0, 0, 0};
 };
 
@@ -517,8 +515,7 @@ void PhysicsWorld::Body::teleport(StepWorld& world) {
 }
 
 const btMatrix3x3& PhysicsWorld::Body::basisOf(Quat r) {
-    if (!posed_ || std::memcmp(&r, &posedRotation_, sizeof r) != 0) {
-        posed_ = true;
+    if (!posedRotation_ || std::memcmp(&r, &*posedRotation_, sizeof r) != 0) {
         posedRotation_ = r;
         posedBasis_.setRotation(toBullet(r));
     }
@@ -559,8 +556,7 @@ void PhysicsWorld::Body::writeBack() {
     rigidBody->velocity_ = fromBullet(rigid.getLinearVelocity());
     const btTransform& pose = rigid.getWorldTransform();
     // Most steps leave the basis as it was: its rotation is then the one read last time.
-    if (!basisRead_ || !sameBits(pose.getBasis(), readBasis_)) {
-        basisRead_ = true;
+    if (!readBasis_ || !sameBits(pose.getBasis(), *readBasis_)) {
         readBasis_ = pose.getBasis();
         readRotation_ = fromBullet(pose.getRotation());
     }
