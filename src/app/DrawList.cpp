@@ -152,6 +152,40 @@ void DrawList::keepSeen(const glm::mat4& camera, const glm::mat4& sun) {
     batches_.resize(kept);
 }
 
+void DrawList::coarsenSmall(Vec3 eye, Vec3 forward, float pixelsPerUnit) {
+    const auto fine = [&](const MeshInstance& copy) {
+        const glm::mat4& m = copy.model;
+        const float depth = glm::dot(Vec3(m[3]) - eye, forward);
+        // The unit box's largest half-extent: the copy's radius at most, or its half-length.
+        const float radius = 0.5f * std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])),
+                                              glm::length(Vec3(m[2]))});
+        return depth <= 0 || 2 * radius * pixelsPerUnit >= kCoarsePixels * depth;
+    };
+    split_.clear();
+    for (const DrawBatch& batch : batches_) {
+        if (!hasCoarseDetail(batch.mesh)) {
+            split_.push_back(batch);
+            continue;
+        }
+        // The fine ones move up in place, the coarse ones wait aside and follow them.
+        aside_.clear();
+        std::size_t fineCount = 0;
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            if (fine(instances_[i]))
+                instances_[batch.first + fineCount++] = instances_[i];
+            else
+                aside_.push_back(instances_[i]);
+        }
+        std::copy(aside_.begin(), aside_.end(),
+                  instances_.begin() + static_cast<long>(batch.first + fineCount));
+        if (fineCount > 0) split_.push_back({batch.mesh, batch.first, fineCount});
+        if (!aside_.empty())
+            split_.push_back(
+                {batch.mesh, batch.first + fineCount, aside_.size(), MeshDetail::Coarse});
+    }
+    batches_.swap(split_);
+}
+
 void DrawList::gather() {
     instances_.clear();
     gather(byMesh_, batches_);

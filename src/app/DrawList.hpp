@@ -21,6 +21,7 @@ struct DrawBatch {
     PrimitiveMesh mesh;
     std::size_t first;  // into DrawList::instances()
     std::size_t count;
+    MeshDetail detail = MeshDetail::Fine;
 };
 
 // What the 3D passes draw this frame: the enabled mesh renderers of active objects, one batch per
@@ -29,6 +30,10 @@ struct DrawBatch {
 // its storage.
 class DrawList {
 public:
+    // Below this many pixels across, a sphere's or capsule's fine triangles are smaller than a
+    // pixel, and its coarse mesh looks the same.
+    static constexpr float kCoarsePixels = 8.0f;
+
     void build(const Scene& scene);
     // Orders each mesh's copies nearest to `eye` first, so that a software rasteriser's depth
     // test spares the shading of what lies behind.
@@ -39,6 +44,11 @@ public:
     // `camera` for the surfaces and of `sun` for the shadow map (both view-projection matrices
     // into OpenGL's clip space); call after sortNearFirst, whose order it keeps.
     void keepSeen(const glm::mat4& camera, const glm::mat4& sun);
+
+    // Draws coarse the round copies the camera sees under kCoarsePixels across, from `eye`
+    // looking along `forward` where one unit at a depth of one spans `pixelsPerUnit`: each round
+    // batch splits in two, the fine copies then the coarse, in their order. Call after keepSeen.
+    void coarsenSmall(Vec3 eye, Vec3 forward, float pixelsPerUnit);
 
     // Non-empty batches, in mesh order: every copy, or after keepSeen those the camera sees.
     const std::vector<DrawBatch>& batches() const { return batches_; }
@@ -69,6 +79,8 @@ private:
     std::vector<DrawBatch> shadowBatches_;
     std::vector<DrawBatch> outlineBatches_;
     std::vector<DrawBatch> outlinedBatches_;
+    std::vector<DrawBatch> split_;     // coarsenSmall's, kept for its storage
+    std::vector<MeshInstance> aside_;  // the same
     const Camera* camera_ = nullptr;
 };
 

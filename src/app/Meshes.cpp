@@ -7,8 +7,14 @@ namespace laneshift {
 
 namespace {
 
-constexpr int kSegments = 16;  // around the y axis
-constexpr int kRings = 10;     // from pole to pole of a sphere
+// Steps around the y axis, and from pole to pole of a sphere, of each detail.
+struct Steps {
+    int segments;
+    int rings;
+};
+constexpr Steps kFine{16, 10};
+// For a copy a few pixels across, where the fine one's triangles are smaller than a pixel.
+constexpr Steps kCoarse{8, 4};
 
 std::uint16_t corner(MeshData& mesh, Vec3 position, Vec3 normal) {
     mesh.vertices.push_back({position, normal});
@@ -46,24 +52,25 @@ Vec3 around(float angle, float radius, float y) {
     return {radius * std::cos(angle), y, radius * std::sin(angle)};
 }
 
-float segmentAngle(int j) { return 2.0f * std::numbers::pi_v<float> * j / kSegments; }
+float segmentAngle(int j, int segments) { return 2.0f * std::numbers::pi_v<float> * j / segments; }
 
 // A profile point on the axis of revolution (a pole), where its ring of corners is one point.
 bool onAxis(Vec2 point) { return std::abs(point.x) < 1e-6f; }
 
 // A surface of revolution through profile points (radius, height) listed from bottom to top,
 // with their profile normals (radial, vertical).
-void revolve(MeshData& mesh, const std::vector<Vec2>& profile, const std::vector<Vec2>& normals) {
+void revolve(MeshData& mesh, const std::vector<Vec2>& profile, const std::vector<Vec2>& normals,
+             int segments) {
     const auto first = static_cast<std::uint16_t>(mesh.vertices.size());
     for (std::size_t i = 0; i < profile.size(); ++i)
-        for (int j = 0; j <= kSegments; ++j) {
-            const float angle = segmentAngle(j);
+        for (int j = 0; j <= segments; ++j) {
+            const float angle = segmentAngle(j, segments);
             const Vec3 n = around(angle, normals[i].x, normals[i].y);
             corner(mesh, around(angle, profile[i].x, profile[i].y), glm::normalize(n));
         }
-    const int row = kSegments + 1;
+    const int row = segments + 1;
     for (std::size_t i = 0; i + 1 < profile.size(); ++i)
-        for (int j = 0; j < kSegments; ++j) {
+        for (int j = 0; j < segments; ++j) {
             const auto a = static_cast<std::uint16_t>(first + i * row + j);
             const auto up = static_cast<std::uint16_t>(a + row);
             // Up the profile first, then around: that order faces outward. At a pole one of the
@@ -79,8 +86,9 @@ void cap(MeshData& mesh, float radius, float y, bool top) {
     const Vec3 n{0, top ? 1.0f : -1.0f, 0};
     const auto centre = corner(mesh, {0, y, 0}, n);
     const auto rim = static_cast<std::uint16_t>(mesh.vertices.size());
-    for (int j = 0; j <= kSegments; ++j) corner(mesh, around(segmentAngle(j), radius, y), n);
-    for (int j = 0; j < kSegments; ++j) {
+    for (int j = 0; j <= kFine.segments; ++j)
+        corner(mesh, around(segmentAngle(j, kFine.segments), radius, y), n);
+    for (int j = 0; j < kFine.segments; ++j) {
         const auto a = static_cast<std::uint16_t>(rim + j);
         const auto b = static_cast<std::uint16_t>(a + 1);
         top ? triangle(mesh, centre, b, a) : triangle(mesh, centre, a, b);
@@ -89,13 +97,13 @@ void cap(MeshData& mesh, float radius, float y, bool top) {
 
 // A half circle of `rings` steps from the bottom pole to the top pole, split at the equator by
 // `stretch` (the capsule's straight middle).
-void roundProfile(float radius, float stretch, std::vector<Vec2>& profile,
+void roundProfile(float radius, float stretch, int rings, std::vector<Vec2>& profile,
                   std::vector<Vec2>& normals) {
-    for (int i = 0; i <= kRings; ++i) {
-        const float polar = std::numbers::pi_v<float> * (static_cast<float>(i) / kRings - 0.5f);
+    for (int i = 0; i <= rings; ++i) {
+        const float polar = std::numbers::pi_v<float> * (static_cast<float>(i) / rings - 0.5f);
         const Vec2 n{std::cos(polar), std::sin(polar)};
-        const float shift = i < kRings / 2 ? -stretch : i > kRings / 2 ? stretch : 0.0f;
-        if (i == kRings / 2 && stretch > 0) {
+        const float shift = i < rings / 2 ? -stretch : i > rings / 2 ? stretch : 0.0f;
+        if (i == rings / 2 && stretch > 0) {
             profile.push_back({radius, -stretch});
             normals.push_back(n);
             profile.push_back({radius, stretch});
@@ -107,17 +115,17 @@ void roundProfile(float radius, float stretch, std::vector<Vec2>& profile,
     }
 }
 
-MeshData rounded(float radius, float stretch) {
+MeshData rounded(float radius, float stretch, Steps steps) {
     MeshData mesh;
     std::vector<Vec2> profile, normals;
-    roundProfile(radius, stretch, profile, normals);
-    revolve(mesh, profile, normals);
+    roundProfile(radius, stretch, steps.rings, profile, normals);
+    revolve(mesh, profile, normals, steps.segments);
     return mesh;
 }
 
 MeshData cylinder() {
     MeshData mesh;
-    revolve(mesh, {{0.5f, -0.5f}, {0.5f, 0.5f}}, {{1, 0}, {1, 0}});
+    revolve(mesh, {{0.5f, -0.5f}, {0.5f, 0.5f}}, {{1, 0}, {1, 0}}, kFine.segments);
     cap(mesh, 0.5f, 0.5f, true);
     cap(mesh, 0.5f, -0.5f, false);
     return mesh;
@@ -125,7 +133,12 @@ MeshData cylinder() {
 
 }  // namespace
 
-MeshData primitiveMesh(PrimitiveMesh mesh) {
+bool hasCoarseDetail(PrimitiveMesh mesh) {
+    return mesh == PrimitiveMesh::Sphere || mesh == PrimitiveMesh::Capsule;
+}
+
+MeshData primitiveMesh(PrimitiveMesh mesh, MeshDetail detail) {
+    const Steps steps = detail == MeshDetail::Coarse ? kCoarse : kFine;
     switch (mesh) {
         case PrimitiveMesh::Cube:
             return cube();
@@ -135,11 +148,11 @@ MeshData primitiveMesh(PrimitiveMesh mesh) {
             return plane;
         }
         case PrimitiveMesh::Sphere:
-            return rounded(0.5f, 0.0f);
+            return rounded(0.5f, 0.0f, steps);
         case PrimitiveMesh::Cylinder:
             return cylinder();
         case PrimitiveMesh::Capsule:
-            return rounded(0.25f, 0.25f);
+            return rounded(0.25f, 0.25f, steps);
         case PrimitiveMesh::Quad: {
             MeshData quad;
             face(quad, {0, 0, 0}, {0, 0.5f, 0}, {0.5f, 0, 0});

@@ -48,8 +48,10 @@ Renderer::Renderer(std::string fontPath, Log& log)
       particle_("particle", glsl::kParticleVertex, glsl::kParticleFragment),
       uiProgram_("ui", glsl::kUiVertex, glsl::kUiFragment),
       atlas_(std::move(fontPath), log) {
-    for (std::size_t m = 0; m < meshes_.size(); ++m)
-        meshes_[m] = std::make_unique<GpuMesh>(primitiveMesh(static_cast<PrimitiveMesh>(m)));
+    for (std::size_t d = 0; d < kMeshDetails; ++d)
+        for (std::size_t m = 0; m < kMeshKinds; ++m)
+            meshes_[d][m] = std::make_unique<GpuMesh>(
+                primitiveMesh(static_cast<PrimitiveMesh>(m), static_cast<MeshDetail>(d)));
     shadowMap_ = makeShadowMap();
     glGenFramebuffers(1, &shadowTarget_);
     glBindFramebuffer(GL_FRAMEBUFFER, shadowTarget_);
@@ -132,6 +134,7 @@ void Renderer::draw(Engine& engine, glm::ivec2 pixels, const FrameExtras& extras
         const Sun sun = sunOf(scene.render(), view);
         list_.sortNearFirst(view.position);
         list_.keepSeen(view.viewProjection, sun.viewProjection);
+        list_.coarsenSmall(view.position, view.forward, view.pixelsPerUnit);
         list_.bringOutlinesForward(view.position);
         uploadInstances();
         if (sun.shadowStrength > 0) timed(&PassTimes::shadow, [&] { shadowPass(sun); });
@@ -174,7 +177,9 @@ Renderer::View Renderer::viewOf(const Camera& camera, glm::ivec2 pixels) {
     const float aspect = static_cast<float>(pixels.x) / static_cast<float>(std::max(pixels.y, 1));
     const glm::mat4 projection =
         glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, camera.near, camera.far);
-    return {projection * view, position, forward, rotation * Vec3(1, 0, 0), up};
+    const float pixelsPerUnit =
+        0.5f * static_cast<float>(pixels.y) / std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    return {projection * view, position, forward, rotation * Vec3(1, 0, 0), up, pixelsPerUnit};
 }
 
 Renderer::Sun Renderer::sunOf(const RenderSettings& render, const View& view) {
@@ -309,7 +314,8 @@ void Renderer::outlines() {
 }
 
 void Renderer::drawBatch(const DrawBatch& batch) {
-    const GpuMesh& mesh = *meshes_[static_cast<std::size_t>(batch.mesh)];
+    const GpuMesh& mesh =
+        *meshes_[static_cast<std::size_t>(batch.detail)][static_cast<std::size_t>(batch.mesh)];
     mesh.bind(instances_.id(), batch.first);
     glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount(), GL_UNSIGNED_SHORT, nullptr,
                             static_cast<GLsizei>(batch.count));

@@ -46,10 +46,11 @@ struct PassTimes {
 };
 
 // Draws a scene: the sun's shadow map, the sky or the camera's background, the meshes (one
-// instanced call per mesh, whatever the materials; each pass only the copies in its view) lit by
-// the sun with exponential fog, the outlines of meshes whose material has one (two calls per
-// outlined mesh), the particles, then the UI and the debug overlay in one call. It reads the scene
-// and never changes it. Needs a current OpenGL 3.3 core (or ES 3) context for its whole life.
+// instanced call per mesh, whatever the materials, and a second of a coarser mesh for round copies
+// a few pixels across; each pass only the copies in its view) lit by the sun with exponential fog,
+// the outlines of meshes whose material has one (two calls per outlined mesh), the particles, then
+// the UI and the debug overlay in one call. It reads the scene and never changes it. Needs a
+// current OpenGL 3.3 core (or ES 3) context for its whole life.
 class Renderer {
 public:
     // `fontPath`: the font of every text; a missing one is an engine warning on `log`.
@@ -76,6 +77,7 @@ private:
         Vec3 forward;
         Vec3 right;
         Vec3 up;
+        float pixelsPerUnit;  // that one unit across spans at a depth of one
     };
     struct Sun {
         Vec3 direction{0, -1, 0};
@@ -103,7 +105,7 @@ private:
     GlProgram sky_;
     GlProgram particle_;
     GlProgram uiProgram_;
-    std::array<std::unique_ptr<GpuMesh>, kMeshKinds> meshes_;
+    std::array<std::array<std::unique_ptr<GpuMesh>, kMeshKinds>, kMeshDetails> meshes_;
     StreamBuffer instances_;
     GLuint shadowMap_ = 0;
     GLuint shadowTarget_ = 0;

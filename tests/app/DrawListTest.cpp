@@ -3,6 +3,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "app/DrawList.hpp"
 #include "support/TestScene.hpp"
@@ -57,6 +58,58 @@ TEST(DrawListTest, EachPassKeepsTheCopiesWhoseBoxReachesIntoItsView) {
         list.keepSeen(camera, sun);
         EXPECT_EQ(copies(list.batches()), c.seen ? 1u : 0u) << c.what;
         EXPECT_EQ(copies(list.shadowBatches()), c.shadowing ? 1u : 0u) << c.what;
+    }
+}
+
+TEST(DrawListTest, RoundCopiesFewPixelsAcrossDrawCoarseAfterTheFineInTheirOrder) {
+    // From the origin looking along +z, where one unit at a depth of one spans 100 pixels: a unit
+    // sphere at a depth of 20 is 5 pixels across.
+    struct Case {
+        const char* what;
+        const char* mesh;
+        json position, scale;
+        bool coarse;
+    };
+    const Case cases[] = {
+        {"a near sphere", "sphere", {0, 0, 5}, {1, 1, 1}, false},
+        {"a far sphere", "sphere", {0, 0, 20}, {1, 1, 1}, true},
+        {"a far sphere that is large", "sphere", {0, 0, 20}, {2, 2, 2}, false},
+        {"a far capsule", "capsule", {0, 0, 20}, {1, 1, 1}, true},
+        {"a far capsule stretched long", "capsule", {0, 0, 20}, {1, 3, 1}, false},
+        {"a far cube, which has no coarse mesh", "cube", {0, 0, 20}, {1, 1, 1}, false},
+    };
+    const glm::mat4 camera = glm::perspectiveLH_NO(glm::radians(60.0f), 1.0f, 0.1f, 100.0f);
+    for (const Case& c : cases) {
+        Engine engine;
+        json objects = json::array();
+        // A near sphere beside each, drawn fine, and a far one behind it, drawn coarse.
+        for (const auto& [name, mesh, position, scale] :
+             {std::tuple{"Case", c.mesh, c.position, c.scale},
+              std::tuple{"Near", "sphere", json{0.5, 0, 4}, json{1, 1, 1}},
+              std::tuple{"Far", "sphere", json{0.5, 0, 30}, json{1, 1, 1}}})
+            objects.push_back({{"name", name},
+                               {"position", position},
+                               {"scale", scale},
+                               {"components", {{{"type", "MeshRenderer"}, {"mesh", mesh}}}}});
+        DrawList list;
+        list.build(test::loadText(engine, json{{"objects", objects}}.dump()));
+        list.sortNearFirst(Vec3(0, 0, 0));
+        list.keepSeen(camera, camera);
+        list.coarsenSmall(Vec3(0, 0, 0), Vec3(0, 0, 1), 100.0f);
+        std::vector<std::pair<float, MeshDetail>> spheres;
+        bool caseCoarse = false;
+        for (const DrawBatch& batch : list.batches())
+            for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+                const float depth = list.instances()[i].model[3].z;
+                if (batch.mesh == PrimitiveMesh::Sphere && list.instances()[i].model[3].x != 0)
+                    spheres.push_back({depth, batch.detail});
+                else
+                    caseCoarse = batch.detail == MeshDetail::Coarse;
+            }
+        EXPECT_EQ(caseCoarse, c.coarse) << c.what;
+        const std::vector<std::pair<float, MeshDetail>> expected{{4.0f, MeshDetail::Fine},
+                                                                 {30.0f, MeshDetail::Coarse}};
+        EXPECT_EQ(spheres, expected) << c.what;
     }
 }
 
