@@ -275,7 +275,111 @@ public:
                 body->saveKinematicState(timeStep);
         }
     }
+
+protected:
+    // Worked out in solveConstraints, and only where Bullet's own are needed.
+    void calculateSimulationIslands() override {}
+    void solveConstraints(btContactSolverInfo& info) override;
+
+    // Bullet's changes nothing on a body that never sleeps, and here none does.
+    void updateActivationState(btScalar timeStep) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->getActivationState() != DISABLE_DEACTIVATION)
+                return btDiscreteDynamicsWorld::updateActivationState(timeStep);
+    }
+
+private:
+    bool gatherOneIsland(const btContactSolverInfo& info);
+    bool touched(const btCollisionObject* body) const;
+
+    // This step's contacts that need a response, and the dynamic bodies in them.
+    btAlignedObjectArray<btPersistentManifold*> contacts_;
+    btAlignedObjectArray<btCollisionObject*> touched_;
 };
+
+// What Bullet's solver does to a dynamic body that no contact reaches: the step's force and
+// torque enter its velocity, after the (zero) change the contacts made; initSolverBody,
+// convertBodies and writeBackBodies, with the same arithmetic in the same order.
+void solveAlone(btRigidBody& body, const btContactSolverInfo& info) {
+    const btScalar step = info.m_timeStep;
+    const btVector3 forceImpulse = body.getTotalForce() * body.getInvMass() * step;
+    btVector3 torqueImpulse = body.getTotalTorque() * body.getInvInertiaTensorWorld() * step;
+    if (body.getInvMass() != 0) {
+        const int flags = body.getFlags();
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT)
+            torqueImpulse -= body.computeGyroscopicForceExplicit(info.m_maxGyroscopicForce) *
+                             body.getInvInertiaTensorWorld() * step;
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD)
+            torqueImpulse += body.computeGyroscopicImpulseImplicit_World(step);
+        if (flags & BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY)
+            torqueImpulse += body.computeGyroscopicImpulseImplicit_Body(step);
+    }
+    body.setLinearVelocity(body.getLinearVelocity() + kZero + forceImpulse);
+    body.setAngularVelocity(body.getAngularVelocity() + kZero + torqueImpulse);
+}
+
+// Bullet's islands and solver when every contact is in one island (the usual case here: the
+// cube's): Bullet would sort the contacts by island, all with the same key, and hand them to the
+// solver in one batch with every dynamic body; the bodies no contact reaches only take their
+// forces (solveAlone), so the solver gets the others. Anything else goes through Bullet's own.
+void StepWorld::solveConstraints(btContactSolverInfo& info) {
+    if (!gatherOneIsland(info)) {
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+        btDiscreteDynamicsWorld::solveConstraints(info);
+        return;
+    }
+    contacts_.quickSort([](const btPersistentManifold*, const btPersistentManifold*) {
+        return false;
+    });
+    if (contacts_.size() > 0)
+        m_constraintSolver->solveGroup(&touched_[0], touched_.size(), &contacts_[0],
+                                       contacts_.size(), nullptr, 0, info, getDebugDrawer(),
+                                       m_dispatcher1);
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (!body->isStaticOrKinematicObject() && !touched(body)) solveAlone(*body, info);
+    }
+}
+
+// This step's contacts and their dynamic bodies, when Bullet's islands would put every contact
+// in one island, solved in one batch, and change no body's sleep: no joints, no body that may
+// sleep (a kinematic contact's wake-up changes nothing on the others), and one dynamic body
+// that every contact shares.
+bool StepWorld::gatherOneIsland(const btContactSolverInfo& info) {
+    contacts_.resize(0);
+    touched_.resize(0);
+    if (m_constraints.size() != 0) return false;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+        if (m_nonStaticRigidBodies[i]->getActivationState() != DISABLE_DEACTIVATION) return false;
+    const int count = m_dispatcher1->getNumManifolds();
+    for (int i = 0; i < count; ++i) {
+        btPersistentManifold* manifold = m_dispatcher1->getManifoldByIndexInternal(i);
+        if (m_dispatcher1->needsResponse(manifold->getBody0(), manifold->getBody1()))
+            contacts_.push_back(manifold);
+    }
+    if (contacts_.size() > info.m_minimumSolverBatchSize) return false;
+    if (contacts_.size() == 0) return true;
+    // The dynamic ones of the first contact's bodies, kept while every later contact has them.
+    const btCollisionObject* shared[2] = {contacts_[0]->getBody0(), contacts_[0]->getBody1()};
+    for (const btCollisionObject*& body : shared) {
+        if (body->isStaticOrKinematicObject()) body = nullptr;
+        for (int i = 1; body && i < contacts_.size(); ++i)
+            if (contacts_[i]->getBody0() != body && contacts_[i]->getBody1() != body)
+                body = nullptr;
+    }
+    if (!shared[0] && !shared[1]) return false;
+    for (int i = 0; i < contacts_.size(); ++i)
+        for (const btCollisionObject* body : {contacts_[i]->getBody0(), contacts_[i]->getBody1()})
+            if (!body->isStaticOrKinematicObject() && !touched(body))
+                touched_.push_back(const_cast<btCollisionObject*>(body));
+    return true;
+}
+
+bool StepWorld::touched(const btCollisionObject* body) const {
+    for (int i = 0; i < touched_.size(); ++i)
+        if (touched_[i] == body) return true;
+    return false;
+}
 
 }  // namespace
 
