@@ -265,16 +265,9 @@ public:
         m_broadphasePairCache->setAabb(object.getBroadphaseHandle(), low, high, m_dispatcher1);
     }
 
-    // Bullet's, for solid boxes only: a trigger's velocity enters no contact, so working it out
-    // from the trigger's last pose is wasted.
-    void saveKinematicState(btScalar timeStep) override {
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
-            btRigidBody* body = m_nonStaticRigidBodies[i];
-            if (body->isKinematicObject() && body->hasContactResponse() &&
-                body->getActivationState() != ISLAND_SLEEPING)
-                body->saveKinematicState(timeStep);
-        }
-    }
+    // Bullet's, for solid boxes only (a trigger's velocity enters no contact, so working it out
+    // from the trigger's last pose is wasted), through Body::saveKinematicState.
+    void saveKinematicState(btScalar timeStep) override;
 
 protected:
     // Worked out in solveConstraints, and only where Bullet's own are needed.
@@ -328,9 +321,8 @@ void StepWorld::solveConstraints(btContactSolverInfo& info) {
         btDiscreteDynamicsWorld::solveConstraints(info);
         return;
     }
-    contacts_.quickSort([](const btPersistentManifold*, const btPersistentManifold*) {
-        return false;
-    });
+    contacts_.quickSort(
+        [](const btPersistentManifold*, const btPersistentManifold*) { return false; });
     if (contacts_.size() > 0)
         m_constraintSolver->solveGroup(&touched_[0], touched_.size(), &contacts_[0],
                                        contacts_.size(), nullptr, 0, info, getDebugDrawer(),
@@ -392,6 +384,9 @@ struct PhysicsWorld::Body {
     // Bullet's setCenterOfMassTransform for a dynamic body, with the world inertia worked out
     // again only for a basis other than the one it was last worked out from.
     void proceedTo(const btTransform& pose);
+    // Bullet's btRigidBody::saveKinematicState (no body here has a motion state), with the turn
+    // found between a still pose and itself kept for the next step with the same basis.
+    void saveKinematicState(btScalar timeStep);
 
     Object* object;
     RigidBody* rigidBody = nullptr;
@@ -438,6 +433,14 @@ private:
     // The basis writeBack last turned into a rotation, and that rotation.
     std::optional<btMatrix3x3> readBasis_;
     Quat readRotation_{1, 0, 0, 0};
+    // The angular velocity Bullet found for a kinematic body standing still over a step of that
+    // length with that basis: a function of the two alone.
+    struct StillTurn {
+        btScalar step;
+        btMatrix3x3 basis;
+        btVector3 velocity;
+    };
+    std::optional<StillTurn> stillTurn_;
 };
 
 namespace {
@@ -672,7 +675,36 @@ void PhysicsWorld::Body::writeBack() {
     rotation = object->rotation();
 }
 
+void PhysicsWorld::Body::saveKinematicState(btScalar timeStep) {
+    const btTransform& from = rigid.getInterpolationWorldTransform();
+    const btTransform& to = rigid.getWorldTransform();
+    // Every teleport leaves the two poses equal. Between equal poses with a finite origin Bullet
+    // finds no motion (x - x is +0), and leaves the poses as they were.
+    const bool still = timeStep != 0 && std::memcmp(&from, &to, sizeof to) == 0 &&
+                       std::isfinite(to.getOrigin().x()) && std::isfinite(to.getOrigin().y()) &&
+                       std::isfinite(to.getOrigin().z());
+    if (still && stillTurn_ && stillTurn_->step == timeStep &&
+        sameBits(to.getBasis(), stillTurn_->basis)) {
+        rigid.setLinearVelocity(kZero);
+        rigid.setAngularVelocity(stillTurn_->velocity);
+        rigid.setInterpolationLinearVelocity(kZero);
+        rigid.setInterpolationAngularVelocity(stillTurn_->velocity);
+        return;
+    }
+    rigid.saveKinematicState(timeStep);
+    if (still) stillTurn_ = StillTurn{timeStep, to.getBasis(), rigid.getAngularVelocity()};
+}
+
 namespace {
+
+void StepWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isKinematicObject() && body->hasContactResponse() &&
+            body->getActivationState() != ISLAND_SLEEPING)
+            static_cast<PhysicsWorld::Body*>(body->getUserPointer())->saveKinematicState(timeStep);
+    }
+}
 
 void StepWorld::integrateTransforms(btScalar timeStep) {
     btTransform predicted;

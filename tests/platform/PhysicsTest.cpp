@@ -658,5 +658,124 @@ TEST(PhysicsDeterminism, BulletKeepsTheUnturnedBasisOfABodyThatDoesNotSpin) {
     }
 }
 
+// Bullet's own world, without gravity, for the tests of what the step takes from it.
+struct BulletWorld {
+    explicit BulletWorld(btConstraintSolver& solver)
+        : dispatcher(&configuration), world(&dispatcher, &broadphase, &solver, &configuration) {
+        world.setGravity(btVector3(0, 0, 0));
+    }
+    btDefaultCollisionConfiguration configuration;
+    btCollisionDispatcher dispatcher;
+    btDbvtBroadphase broadphase;
+    btDiscreteDynamicsWorld world;
+};
+
+bool sameBits(const btVector3& a, const btVector3& b) {
+    return std::memcmp(a.m_floats, b.m_floats, 3 * sizeof(btScalar)) == 0;
+}
+
+// The step gives a dynamic body that no contact reaches its solver's part without the solver,
+// taking Bullet's solver to add to its velocity a zero change, then the step's force and torque
+// impulses and the gyroscopic term: bit for bit, with zeros of both signs.
+TEST(PhysicsDeterminism, BulletsSolverGivesABodyNoContactReachesOnlyItsForces) {
+    btSequentialImpulseConstraintSolver solver;
+    BulletWorld bullet(solver);
+    btBoxShape box(btVector3(0.5f, 0.25f, 1));
+    btVector3 inertia;
+    box.calculateLocalInertia(2, inertia);
+    btRigidBody body(btRigidBody::btRigidBodyConstructionInfo(2, nullptr, &box, inertia));
+    body.setFlags(body.getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
+    bullet.world.addRigidBody(&body);
+    body.forceActivationState(DISABLE_DEACTIVATION);
+    body.setLinearVelocity(btVector3(-0.0f, 3.5f, 0.0f));
+    body.setAngularVelocity(btVector3(0.3f, -0.0f, 1.7f));
+    body.applyCentralForce(btVector3(1.25f, 0, -7));
+    body.applyTorque(btVector3(0.5f, -2, 0));
+    const btScalar step = 1.0f / 50;
+    const btVector3 zero(0, 0, 0);
+    const btVector3 linear =
+        body.getLinearVelocity() + zero + body.getTotalForce() * body.getInvMass() * step;
+    btVector3 torque = body.getTotalTorque() * body.getInvInertiaTensorWorld() * step;
+    torque += body.computeGyroscopicImpulseImplicit_Body(step);
+    const btVector3 angular = body.getAngularVelocity() + zero + torque;
+    bullet.world.stepSimulation(step, 0);
+    EXPECT_TRUE(sameBits(body.getLinearVelocity(), linear));
+    EXPECT_TRUE(sameBits(body.getAngularVelocity(), angular));
+    bullet.world.removeRigidBody(&body);
+}
+
+// The step keeps the turn Bullet finds for a kinematic body standing still (its two poses equal)
+// and uses it again for the same basis, taking Bullet to find no motion and a turn that depends
+// on the basis alone, wherever the body stands.
+TEST(PhysicsDeterminism, BulletFindsTheSameTurnForAStillKinematicBodyWithTheSameBasis) {
+    btBoxShape box(btVector3(0.5f, 0.5f, 0.5f));
+    btRigidBody body(btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &box));
+    body.setCollisionFlags(body.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
+    btTransform pose(btQuaternion(btVector3(1, 2, 3).normalized(), 0.7f));
+    std::vector<btVector3> turns;
+    for (const btVector3& origin :
+         {btVector3(4, -1, 9), btVector3(-3, 0.5f, 120), btVector3(0, 0, 0)}) {
+        pose.setOrigin(origin);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.saveKinematicState(1.0f / 50);
+        EXPECT_TRUE(sameBits(body.getLinearVelocity(), btVector3(0, 0, 0)));
+        turns.push_back(body.getAngularVelocity());
+    }
+    EXPECT_TRUE(sameBits(turns[1], turns[0]));
+    EXPECT_TRUE(sameBits(turns[2], turns[0]));
+}
+
+// Hands on what Bullet's islands give the solver, and solves it.
+struct RecordingSolver final : btSequentialImpulseConstraintSolver {
+    btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
+                        int numManifolds, btTypedConstraint** constraints, int numConstraints,
+                        const btContactSolverInfo& info, btIDebugDraw* draw,
+                        btDispatcher* dispatcher) override {
+        handed.insert(handed.end(), manifolds, manifolds + numManifolds);
+        return btSequentialImpulseConstraintSolver::solveGroup(
+            bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, draw,
+            dispatcher);
+    }
+    std::vector<btPersistentManifold*> handed;
+};
+
+// The step hands the solver the contacts of a single island in the order Bullet's islands do,
+// taking that to be the dispatcher's contacts that need a response, sorted with equal keys (which
+// reverses four of them): a plank resting across four boxes.
+TEST(PhysicsDeterminism, BulletsIslandsOrderTheContactsOfOneIslandAsASortWithEqualKeys) {
+    RecordingSolver solver;
+    BulletWorld bullet(solver);
+    btBoxShape block(btVector3(0.5f, 0.5f, 0.5f));
+    btBoxShape plank(btVector3(4, 0.25f, 0.5f));
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    for (const float x : {-3.0f, -1.0f, 1.0f, 3.0f}) {
+        bodies.push_back(std::make_unique<btRigidBody>(
+            btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &block)));
+        bodies.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), {x, 0, 0}));
+    }
+    btVector3 inertia;
+    plank.calculateLocalInertia(1, inertia);
+    bodies.push_back(std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(1, nullptr, &plank, inertia)));
+    bodies.back()->setWorldTransform(btTransform(btQuaternion::getIdentity(), {0, 0.74f, 0}));
+    for (const auto& body : bodies) bullet.world.addRigidBody(body.get());
+    bullet.world.stepSimulation(1.0f / 50, 0);
+    btAlignedObjectArray<btPersistentManifold*> sorted;
+    for (int i = 0; i < bullet.dispatcher.getNumManifolds(); ++i) {
+        btPersistentManifold* manifold = bullet.dispatcher.getManifoldByIndexInternal(i);
+        if (bullet.dispatcher.needsResponse(manifold->getBody0(), manifold->getBody1()))
+            sorted.push_back(manifold);
+    }
+    ASSERT_EQ(sorted.size(), 4);
+    const std::vector<btPersistentManifold*> unsorted(&sorted[0], &sorted[0] + sorted.size());
+    sorted.quickSort(
+        [](const btPersistentManifold*, const btPersistentManifold*) { return false; });
+    const std::vector<btPersistentManifold*> expected(&sorted[0], &sorted[0] + sorted.size());
+    EXPECT_NE(expected, unsorted);
+    EXPECT_EQ(solver.handed, expected);
+    for (const auto& body : bodies) bullet.world.removeRigidBody(body.get());
+}
+
 }  // namespace
 }  // namespace laneshift
