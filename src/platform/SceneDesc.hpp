@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <stdexcept>
@@ -62,6 +63,14 @@ struct SectionDesc {
     SourcePlace place;  // the file it was written in and the section's own path
 };
 
+// A file a scene's parse read for an include: the name it was included by, where that name was
+// found, and its bytes.
+struct PieceRead {
+    std::string name;
+    std::filesystem::path path;
+    std::string text;
+};
+
 // A parsed scene file with its includes resolved.
 struct SceneDesc {
     std::string file;
@@ -72,6 +81,7 @@ struct SceneDesc {
     Json keyBindings;                 // {"Escape": [button paths], ...} or null
     SourcePlace keyBindingsPlace;
     std::vector<SectionDesc> sections;  // in the order the files were read, the scene file first
+    std::vector<PieceRead> pieces;      // every include read, in order
 };
 
 }  // namespace laneshift

@@ -46,7 +46,10 @@ constexpr auto kLoadPolicy = std::launch::async;
 }  // namespace
 
 SceneLoader::SceneLoader(Engine& engine, Catalogue catalogue, std::filesystem::path assets)
-    : engine_(engine), catalogue_(std::move(catalogue)), parser_({catalogue_.folder, assets}) {}
+    : engine_(engine),
+      catalogue_(std::move(catalogue)),
+      parser_({catalogue_.folder, assets}),
+      reuse_(parser_) {}
 
 SceneLoader::~SceneLoader() {
     if (async_) async_->result.wait();
@@ -58,12 +61,11 @@ void SceneLoader::putText(int index, std::string text, std::string name) {
 
 std::shared_ptr<const SceneDesc> SceneLoader::parse(int index) const {
     if (auto text = texts_.find(index); text != texts_.end())
-        return std::make_shared<const SceneDesc>(
-            parser_.parseText(text->second.text, text->second.name));
+        return reuse_.parse(text->second.text, text->second.name);
     auto it = catalogue_.files.find(index);
     if (it == catalogue_.files.end())
         throw SceneError({"catalogue", ""}, "a scene at build index " + std::to_string(index));
-    return std::make_shared<const SceneDesc>(parser_.parseFile(it->second));
+    return reuse_.parse(parser_.readFile(it->second), it->second);
 }
 
 void SceneLoader::start(int index) { swapTo(index, SceneBuilder::build(engine_, parse(index))); }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ParseReuse.hpp"
 #include "platform/SceneDesc.hpp"
 #include "platform/SceneParser.hpp"
 
@@ -55,7 +56,8 @@ public:
     void loadAsync(int index);
     void setDeterministic(bool deterministic) { deterministic_ = deterministic; }
 
-    // Parses the file of `index`; throws SceneError.
+    // Reads the file of `index` and parses it, or takes the last description again for the same
+    // bytes; throws SceneError.
     std::shared_ptr<const SceneDesc> parse(int index) const;
 
     // The end of the frame: performs a pending load or a finished asynchronous one.
@@ -73,6 +75,7 @@ private:
     Engine& engine_;
     Catalogue catalogue_;
     SceneParser parser_;
+    mutable ParseReuse reuse_;
     struct Text {
         std::string text;
         std::string name;

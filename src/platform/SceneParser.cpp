@@ -194,13 +194,13 @@ std::filesystem::path SceneParser::resolve(const std::string& name,
     throw SceneError(place, "an existing file, but \"" + name + "\" was not found");
 }
 
-Json SceneParser::readJson(const std::filesystem::path& path, const SourcePlace& place) const {
-    return parseJsonText(readText(path, place), {path.filename().string(), ""});
+std::string SceneParser::readFile(const std::string& name) const {
+    const SourcePlace place{name, ""};
+    return readText(resolve(name, place), place);
 }
 
 SceneDesc SceneParser::parseFile(const std::string& name) const {
-    const SourcePlace place{name, ""};
-    return parseText(readText(resolve(name, place), place), name);
+    return parseText(readFile(name), name);
 }
 
 SceneDesc SceneParser::parseText(const std::string& text, const std::string& name) const {
@@ -234,12 +234,15 @@ void SceneParser::parseObjects(const Json& list, const SourcePlace& place,
             if (key != "include" && key != "set" && key != "add")
                 throw SceneError(at(here, key),
                                  "a key of an include (include, set, add), not \"" + key + "\"");
-        const auto path = resolve(readString(node["include"], at(here, "include")), here);
+        const std::string name = readString(node["include"], at(here, "include"));
+        const auto path = resolve(name, here);
         if (std::find(context.includeStack.begin(), context.includeStack.end(), path) !=
             context.includeStack.end())
             throw SceneError(
                 here, "an include that does not include itself: " + path.filename().string());
-        const Json included = readJson(path, here);
+        std::string text = readText(path, here);
+        const Json included = parseJsonText(text, {path.filename().string(), ""});
+        context.scene->pieces.push_back({name, path, std::move(text)});
         const SourcePlace top{path.filename().string(), ""};
         if (!included.is_object() || !included.contains("objects"))
             throw SceneError(top, "a JSON object with \"objects\"");

@@ -16,6 +16,8 @@ class SceneParser {
 public:
     explicit SceneParser(std::vector<std::filesystem::path> folders);
 
+    // The bytes of the file `name`, found in the first folder that has it; throws SceneError.
+    std::string readFile(const std::string& name) const;
     // Parses the file `name`, found in the first folder that has it.
     SceneDesc parseFile(const std::string& name) const;
     // Parses scene text given directly (tests); `name` is used in messages and for includes.
@@ -27,7 +29,6 @@ public:
 
 private:
     struct Context;
-    Json readJson(const std::filesystem::path& path, const SourcePlace& place) const;
     void parseObjects(const Json& list, const SourcePlace& place, const std::string& parentPath,
                       std::vector<ObjectDesc>& out, Context& context) const;
     ObjectDesc parseObject(const Json& node, const SourcePlace& place,

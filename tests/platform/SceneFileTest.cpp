@@ -272,7 +272,8 @@ protected:
         write("huge.json", R"({"objects": [{"name": "X", "position": [1e400, 0, 0]}]})");
         write("catalogue.json",
               R"({"0": "a.json", "1": "b.json", "2": "broken.json", "3": "gone.json",
-                  "4": "sync.json", "5": "async.json", "6": "name.json", "7": "huge.json"})");
+                  "4": "sync.json", "5": "async.json", "6": "name.json", "7": "huge.json",
+                  "8": "map.json", "9": "twin.json"})");
         engine.useCatalogue(Catalogue::read(dir / "scenes" / "catalogue.json"), dir / "assets");
         engine.scenes().start(0);
     }
@@ -305,6 +306,63 @@ TEST_F(SceneLoads, TextUnderAnIndexLoadsAndReloadsLikeAFile) {
         EXPECT_TRUE(inB()) << "its includes resolve as a file's";
     }
     EXPECT_EQ(engine.scenes().history(), (std::vector<int>{0, 7, 7}));
+}
+
+TEST_F(SceneLoads, EveryLoadReadsItsFilesAgainAndOnlyTheSameBytesReuseADescription) {
+    struct Step {
+        std::string file;  // written before the load ("" for none)
+        std::string text;
+        std::string found;    // an object the scene then holds
+        std::string warning;  // what the load's warning says, or "" for none
+        bool reused;          // the last good load's description taken again
+    };
+    const std::string map =
+        R"({"objects": [{"name": "Map", "children": [{"include": "p.json"}]}]})";
+    const std::string piece = R"({"objects": [{"name": "Old"}]})";
+    const Step steps[] = {
+        {"map.json", map, "Map/Old", "", false},
+        {"", "", "Map/Old", "", true},
+        {"p.json", R"({"objects": [{"name": "New"}]})", "Map/New", "", false},
+        {"p.json", piece, "Map/Old", "", false},
+        {"map.json", R"({"objects": [{"name": "Mop", "children": [{"include": "p.json"}]}]})",
+         "Mop/Old", "", false},
+        {"map.json", map, "Map/Old", "", false},
+        {"p.json", R"({"objects": [{"name": "Old", "position": [0, 0]}]})", "Map/Old",
+         "scene p.json /objects/0/position: expected an array", false},
+        {"p.json", piece, "Map/Old", "", true},
+        {"", "", "Map/Old", "", true},
+        {"map.json", R"({"objects": [{"name": "Map",, "children": []}]})", "Map/Old",
+         "scene map.json /: malformed JSON at line 1", false},
+        {"map.json", map, "Map/Old", "", true},
+    };
+    write("twin.json", map);
+    write("p.json", piece);
+    for (const bool async : {false, true}) {
+        engine.scenes().start(0);
+        const SceneDesc* last = nullptr;
+        for (const Step& step : steps) {
+            if (!step.file.empty()) write(step.file, step.text);
+            const std::size_t warnings = engine.log().warnings().size();
+            async ? engine.scenes().loadAsync(8) : engine.scenes().load(8);
+            engine.frame(1.0 / 60);
+            engine.frame(1.0 / 60);
+            const std::string at = step.file + " " + step.text;
+            EXPECT_NE(engine.scene().find(step.found), nullptr) << at;
+            const auto& said = engine.log().warnings();
+            if (step.warning.empty()) {
+                EXPECT_EQ(said.size(), warnings) << at;
+                EXPECT_EQ(engine.scene().description() == last, step.reused) << at;
+                last = engine.scene().description();
+            } else {
+                ASSERT_EQ(said.size(), warnings + 1) << at;
+                EXPECT_NE(said.back().find(step.warning), std::string::npos) << said.back();
+            }
+        }
+        engine.scenes().load(9);
+        engine.frame(1.0 / 60);
+        EXPECT_EQ(engine.scene().description()->name, "twin.json")
+            << "the same bytes under another name are another scene";
+    }
 }
 
 TEST_F(SceneLoads, ABrokenOrMissingFileAtRunTimeWarnsAndKeepsTheScene) {
