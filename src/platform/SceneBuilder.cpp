@@ -116,13 +116,12 @@ Object& buildObject(Scene& scene, const ObjectDesc& desc, Object* parent, Reader
     object.setTag(desc.tag);
     object.setLayer(desc.layer);
     object.setLocalPosition(desc.position);
-    object.setLocalRotation(eulerDegrees(desc.rotation));
+    object.setLocalRotation(desc.rotation);
     object.setLocalScale(desc.scale);
     object.setBlueprint(&desc);
     object.setActiveFlag(desc.active);
     for (const ComponentDesc& c : desc.components) {
-        const ClassInfo* info = ClassRegistry::instance().find(c.type);
-        Component& component = object.add(info->create());
+        Component& component = object.add(c.info->create());
         reader.readFields(component, c);
     }
     for (const ObjectDesc& child : desc.children) buildObject(scene, child, &object, reader);

@@ -26,10 +26,13 @@ public:
         : std::runtime_error("scene " + place.describe() + ": " + what) {}
 };
 
+struct ClassInfo;
+
 // One component of an object node: its type and the field values as written.
 struct ComponentDesc {
     std::string type;
-    Json fields;  // the node without "type"
+    const ClassInfo* info = nullptr;  // the registered class of `type`
+    Json fields;                      // the node without "type"
     SourcePlace place;
     std::map<std::string, SourcePlace> setPlaces;  // fields an include's "set" overrode, and where
 
@@ -48,7 +51,7 @@ struct ObjectDesc {
     std::string layer = "Default";
     bool active = true;
     Vec3 position{0, 0, 0};
-    Vec3 rotation{0, 0, 0};  // Euler degrees
+    Quat rotation{1, 0, 0, 0};  // from the Euler degrees written
     Vec3 scale{1, 1, 1};
     std::vector<ComponentDesc> components;
     std::vector<ObjectDesc> children;

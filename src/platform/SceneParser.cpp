@@ -134,7 +134,7 @@ void applySet(std::vector<ObjectDesc>& objects, const std::string& key, const Js
     if (found == object->components.end() ||
         std::find_if(found + 1, object->components.end(), match) != object->components.end())
         throw SceneError(here, "one " + type + " on " + objectPath);
-    const FieldInfo* field = ClassRegistry::instance().find(type)->field(fieldName);
+    const FieldInfo* field = found->info->field(fieldName);
     if (!field || field->runtime)
         throw SceneError(here, "a field of " + type + ", not \"" + fieldName + "\"");
     found->fields[fieldName] = value;
@@ -269,6 +269,7 @@ ObjectDesc SceneParser::parseObject(const Json& node, const SourcePlace& place,
     if (!node.contains("name")) throw SceneError(place, "a \"name\"");
     ObjectDesc object;
     object.place = place;
+    Vec3 rotation{0, 0, 0};
     for (const auto& [key, value] : node.items()) {
         const SourcePlace here = at(place, key);
         if (key == "name") {
@@ -283,7 +284,7 @@ ObjectDesc SceneParser::parseObject(const Json& node, const SourcePlace& place,
         } else if (key == "position") {
             object.position = readVec3(value, here);
         } else if (key == "rotation") {
-            object.rotation = readVec3(value, here);
+            rotation = readVec3(value, here);
         } else if (key == "scale") {
             object.scale = readVec3(value, here);
         } else if (key == "components") {
@@ -297,6 +298,8 @@ ObjectDesc SceneParser::parseObject(const Json& node, const SourcePlace& place,
                                  key + "\"");
         }
     }
+    // Worked out once here: every copy of the node is turned by it.
+    object.rotation = eulerDegrees(rotation);
     if (object.name.empty() || object.name.find('/') != std::string::npos)
         throw SceneError(at(place, "name"), "a non-empty name without '/'");
     object.path = parentPath.empty() ? object.name : parentPath + "/" + object.name;
@@ -329,6 +332,7 @@ ComponentDesc SceneParser::parseComponent(const Json& node, const SourcePlace& p
     component.place = place;
     component.type = readString(node["type"], at(place, "type"));
     const ClassInfo* info = ClassRegistry::instance().find(component.type);
+    component.info = info;
     if (!info)
         throw SceneError(at(place, "type"),
                          "a known component type, not \"" + component.type + "\"");
