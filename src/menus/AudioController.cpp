@@ -17,7 +17,7 @@ std::optional<FieldProblem> AudioController::onBuilt() {
 }
 
 void AudioController::onFrame() {
-    const int muted = prefs().getInt(keys::kMuted);
+    const int muted = muted_.get(prefs(), keys::kMuted);
     if (muted == 1)
         setEnabled(false);
     else if (muted == 0)

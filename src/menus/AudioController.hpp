@@ -5,6 +5,7 @@
 
 #include "platform/Component.hpp"
 #include "platform/Object.hpp"
+#include "platform/Preferences.hpp"
 
 namespace laneshift {
 
@@ -21,6 +22,8 @@ public:
     void onFrame() override;
 
 private:
+    PreferenceRead muted_;
+
     void setEnabled(bool enabled);
 };
 

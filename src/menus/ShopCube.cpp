@@ -17,7 +17,7 @@ const Quat kTurn = turnAbout(glm::radians(1.0f), Vec3{0, 1, 0});
 }  // namespace
 
 void ShopCube::onFrame() {
-    const int current = prefs().getInt(keys::kCurrent);
+    const int current = current_.get(prefs(), keys::kCurrent);
     if (auto* mesh = object().get<MeshRenderer>();
         mesh && current >= 0 && current < static_cast<int>(skin.size()))
         mesh->material = skin[static_cast<std::size_t>(current)];

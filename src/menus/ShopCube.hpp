@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/Component.hpp"
+#include "platform/Preferences.hpp"
 
 namespace laneshift {
 
@@ -16,6 +17,9 @@ public:
     FIELDS(ShopCube, skin)
 
     void onFrame() override;
+
+private:
+    PreferenceRead current_;
 };
 
 }  // namespace laneshift

@@ -134,15 +134,24 @@ ClassInfo buildClassInfo(const char* name, std::vector<FieldInfo> fields) {
 
 // Declares a component class's public fields (for scene files and the report) and registers the
 // class under its name. Every component class has exactly one FIELDS line, possibly empty.
-#define FIELDS(Class, ...)                                                             \
-public:                                                                                \
-    static const ::laneshift::ClassInfo& classInfo() {                                 \
-        static const ::laneshift::ClassInfo info = ::laneshift::buildClassInfo<Class>( \
-            #Class, {LS_FOR_EACH(LS_FIELD_ENTRY, Class, __VA_ARGS__)});                \
-        return info;                                                                   \
-    }                                                                                  \
-    const ::laneshift::ClassInfo& info() const override { return classInfo(); }        \
-    inline static const bool lsRegistered = ::laneshift::registerClass(&Class::classInfo);
+// classInfo() is read many times a frame: the info is built in a function of its own, so that
+// the check that it exists stays a few instructions.
+#define FIELDS(Class, ...)                                                                 \
+public:                                                                                    \
+    static const ::laneshift::ClassInfo& classInfo() {                                     \
+        static const ::laneshift::ClassInfo info = lsBuildClassInfo();                     \
+        return info;                                                                       \
+    }                                                                                      \
+    const ::laneshift::ClassInfo& info() const override { return classInfo(); }            \
+    inline static const bool lsRegistered = ::laneshift::registerClass(&Class::classInfo); \
+                                                                                           \
+private:                                                                                   \
+    [[gnu::noinline]] static ::laneshift::ClassInfo lsBuildClassInfo() {                   \
+        return ::laneshift::buildClassInfo<Class>(                                         \
+            #Class, {LS_FOR_EACH(LS_FIELD_ENTRY, Class, __VA_ARGS__)});                    \
+    }                                                                                      \
+                                                                                           \
+public:
 
 // Declares the public methods that buttons, input bindings and delayed calls may name.
 #define METHODS(Class, ...)                                        \

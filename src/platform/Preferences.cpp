@@ -1,6 +1,21 @@
 #include "platform/Preferences.hpp"
 
+#include <atomic>
+
 namespace laneshift {
+
+namespace {
+
+std::uint64_t nextVersion() {
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
+}  // namespace
+
+Preferences::Preferences() : version_(nextVersion()) {}
+
+void Preferences::changed() { version_ = nextVersion(); }
 
 std::int32_t Preferences::getInt(std::string_view key, std::int32_t fallback) const {
     const auto found = cache_.find(key);
@@ -14,12 +29,20 @@ void Preferences::setInt(std::string_view key, std::int32_t value) {
     } else {
         cache_.emplace(key, value);
     }
+    changed();
     persist(key, value);
 }
 
 void Preferences::deleteAll() {
     cache_.clear();
+    changed();
     persistDeleteAll();
+}
+
+void PreferenceRead::read(const Preferences& prefs, std::string_view key) {
+    version_ = prefs.version();
+    key_ = key;
+    value_ = prefs.getInt(key);
 }
 
 }  // namespace laneshift

@@ -16,6 +16,7 @@ class Preferences {
 public:
     using Map = std::map<std::string, std::int32_t, std::less<>>;
 
+    Preferences();
     virtual ~Preferences() = default;
 
     // The stored value, or 0 when the key was never written.
@@ -29,13 +30,38 @@ public:
 
     // Every key and value, in key order (for the report).
     const Map& all() const { return cache_; }
+    // Moves on with every change to the values, to a number no store of this process has had:
+    // while it stays the same, so does every value read under it.
+    std::uint64_t version() const { return version_; }
 
 protected:
     Map cache_;
 
+    // For a backend that filled the cache itself.
+    void changed();
+
     // Backend hooks: called after the cache changed. Failures are the backend's to report.
     virtual void persist(std::string_view key, std::int32_t value) = 0;
     virtual void persistDeleteAll() = 0;
+
+private:
+    std::uint64_t version_;
+};
+
+// One key's value, read again only once the store has changed: for what reads it every frame.
+class PreferenceRead {
+public:
+    std::int32_t get(const Preferences& prefs, std::string_view key) {
+        if (version_ != prefs.version() || key_ != key) read(prefs, key);
+        return value_;
+    }
+
+private:
+    std::uint64_t version_ = 0;  // no store's
+    std::string key_;
+    std::int32_t value_ = 0;
+
+    void read(const Preferences& prefs, std::string_view key);
 };
 
 // A store that lives only as long as the process: tests and headless runs.

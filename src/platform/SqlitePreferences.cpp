@@ -230,6 +230,7 @@ SqlitePreferences::Status SqlitePreferences::load() {
         const auto size = static_cast<std::size_t>(sqlite3_column_bytes(raw, 0));
         cache_.insert_or_assign(std::string(text, size), *value);
     }
+    changed();
     if (code != SQLITE_DONE) return failure();
     return {};
 }

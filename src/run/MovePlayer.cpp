@@ -40,8 +40,8 @@ Routine MovePlayer::scoreTick() {
 bool MovePlayer::bgShown() const { return bg && bg->activeInHierarchy(); }
 
 void MovePlayer::onFrame() {
-    if (score) score->text = "Score: " + std::to_string(cnt);
-    if (hi) hi->text = "HI: " + std::to_string(prefs().getInt(recordName));
+    if (score) score->text = scoreText_.of(cnt);
+    if (hi) hi->text = hiText_.of(record_.get(prefs(), recordName));
     if (input().pointerPressed() && time().scale() == 1.0f)
         screenPosition = input().pointerPosition();
     if (input().keyReleased(Key::Left) && (dx >= 0 || iceland)) {

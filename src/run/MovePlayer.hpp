@@ -6,8 +6,10 @@
 
 #include "platform/Animator.hpp"
 #include "platform/Component.hpp"
+#include "platform/NumberText.hpp"
 #include "platform/Object.hpp"
 #include "platform/ParticleEffect.hpp"
+#include "platform/Preferences.hpp"
 #include "platform/RigidBody.hpp"
 #include "platform/Text.hpp"
 #include "platform/Types.hpp"
@@ -57,6 +59,8 @@ private:
 
     Animator* animator_ = nullptr;
     RigidBody* body_ = nullptr;
+    PreferenceRead record_;
+    NumberText scoreText_{"Score: "}, hiText_{"HI: "};
 };
 
 }  // namespace laneshift

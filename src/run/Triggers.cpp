@@ -80,7 +80,7 @@ void Triggers::colliderRule() {
 }
 
 void Triggers::newRecordNotice() {
-    const std::int32_t record = prefs().getInt(recordName);
+    const std::int32_t record = record_.get(prefs(), recordName);
     if (MovePlayer::cnt > record && !showedNewRecord && record >= 1 && !bgShown()) {
         if (newRecord) newRecord->object().setActive(true);
         showedNewRecord = true;
@@ -199,7 +199,7 @@ void Triggers::storeRecord() {
 }
 
 void Triggers::refreshMoney() {
-    const std::string balance = std::to_string(prefs().getInt(keys::kMoney));
+    const std::string& balance = moneyText_.of(money_.get(prefs(), keys::kMoney));
     for (Text* text : money)
         if (text) text->text = balance;
 }

@@ -10,8 +10,10 @@
 #include "platform/Component.hpp"
 #include "platform/FirstAdService.hpp"
 #include "platform/Image.hpp"
+#include "platform/NumberText.hpp"
 #include "platform/Object.hpp"
 #include "platform/ParticleEffect.hpp"
+#include "platform/Preferences.hpp"
 #include "platform/SecondAdService.hpp"
 #include "platform/Text.hpp"
 
@@ -133,6 +135,8 @@ private:
     void grantContinue();
 
     SceneAds ads_{intersitional, banner};
+    PreferenceRead money_, record_;
+    NumberText moneyText_{""};
 };
 
 }  // namespace laneshift

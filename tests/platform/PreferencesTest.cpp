@@ -182,6 +182,23 @@ TYPED_TEST(PreferencesContract, DeleteAllClearsEveryKeyAndLaterWritesStillWork) 
     EXPECT_EQ(store.getInt(keys::kMoney), 7);
 }
 
+TYPED_TEST(PreferencesContract, AKeptReadFollowsEveryWriteDeletionKeyAndStore) {
+    Preferences& store = *this->store_;
+    PreferenceRead read;
+    EXPECT_EQ(read.get(store, keys::kMoney), 0);
+    store.setInt(keys::kMoney, 5);
+    EXPECT_EQ(read.get(store, keys::kMoney), 5);
+    EXPECT_EQ(read.get(store, keys::kMuted), 0);
+    store.setInt(keys::kMuted, 1);
+    EXPECT_EQ(read.get(store, keys::kMuted), 1);
+    store.deleteAll();
+    EXPECT_EQ(read.get(store, keys::kMuted), 0);
+    MemoryPreferences other;
+    other.setInt(keys::kMuted, 3);
+    EXPECT_EQ(read.get(other, keys::kMuted), 3);
+    EXPECT_EQ(read.get(store, keys::kMuted), 0);
+}
+
 // The store on disk.
 
 class SqliteStore : public ::testing::Test {
