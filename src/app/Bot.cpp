@@ -242,6 +242,7 @@ Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& contr
         const float push = body && body->mass > 0 ? kDropForce * kStep / body->mass : 0;
         if (cube.position().y > kDropFrom && dropLands(self, x, rising_ - push)) return Move::Drop;
     }
+    pickObstacles(self);
     std::array<Lane, 3> lanes;
     for (int i = 0; i < 3; ++i) lanes[i] = ahead(self, x + static_cast<float>(i - here) * *width);
     if (sliding)
@@ -427,19 +428,31 @@ float Bot::travelUntilBelow(float top, const Box& self, float speed) const {
     return seconds / frameTime_ * kObstacleStep;
 }
 
-Bot::Lane Bot::ahead(const Box& self, float laneX) const {
-    const float halfWidth = (self.max.x - self.min.x) * 0.5f;
-    Lane nearest{kLookAhead + 1};
-    nearest.cubeHeight = self.max.y - self.min.y;
-    const float standTop = standY_ + nearest.cubeHeight;
+void Bot::pickObstacles(const Box& self) {
+    inReach_.clear();
+    overheads_.clear();
+    const float standTop = standY_ + (self.max.y - self.min.y);
+    // The lean's lowest corner stays on the ground, so its top rises by all the box grows.
+    const float leanTop = self.min.y + 2 * leanHalf_.y;
     for (const Box& box : obstacles_) {
-        const bool inLane = box.max.x > laneX - halfWidth && box.min.x < laneX + halfWidth;
         // In the air, what will be under the cube when it comes down counts too.
         const bool inReach = (box.max.y > self.min.y && box.min.y < self.max.y) ||
                              (box.max.y > standY_ && box.min.y < standTop &&
                               box.max.z - travelUntilBelow(box.max.y, self, rising_) > self.min.z);
+        if (inReach && !(box.max.z < self.min.z)) inReach_.push_back(box);
+        if (box.min.y >= self.max.y && box.min.y < leanTop && box.max.z >= self.min.z)
+            overheads_.push_back(box);
+    }
+}
+
+Bot::Lane Bot::ahead(const Box& self, float laneX) const {
+    const float halfWidth = (self.max.x - self.min.x) * 0.5f;
+    Lane nearest{kLookAhead + 1};
+    nearest.cubeHeight = self.max.y - self.min.y;
+    for (const Box& box : inReach_) {
+        const bool inLane = box.max.x > laneX - halfWidth && box.min.x < laneX + halfWidth;
         const float gap = box.min.z - self.max.z;
-        if (!inLane || !inReach || box.max.z < self.min.z || gap >= nearest.gap) continue;
+        if (!inLane || gap >= nearest.gap) continue;
         nearest.gap = gap;
         nearest.top = box.max.y - self.min.y;
         nearest.bottom = box.min.y - self.min.y;
@@ -468,12 +481,9 @@ Bot::Lane Bot::ahead(const Box& self, float laneX) const {
 }
 
 float Bot::overhead(const Box& self, float laneX) const {
-    // The lean's lowest corner stays on the ground, so its top rises by all the box grows.
-    const float standTop = self.max.y, leanTop = self.min.y + 2 * leanHalf_.y;
     float nearest = std::numeric_limits<float>::infinity();
-    for (const Box& box : obstacles_)
-        if (box.max.x > laneX - leanHalf_.x && box.min.x < laneX + leanHalf_.x &&
-            box.min.y >= standTop && box.min.y < leanTop && box.max.z >= self.min.z)
+    for (const Box& box : overheads_)
+        if (box.max.x > laneX - leanHalf_.x && box.min.x < laneX + leanHalf_.x)
             nearest = std::min(nearest, box.min.z - self.max.z);
     return nearest;
 }

@@ -78,6 +78,9 @@ private:
     // ground has come `travel` closer.
     bool groundAt(const Box& self, float laneX, float travel,
                   float from = -std::numeric_limits<float>::infinity()) const;
+    // Of the obstacles, what `ahead` and `overhead` look at in every lane, for the cube's box
+    // `self` (picked once a decision: only where they are across depends on the lane).
+    void pickObstacles(const Box& self);
     // What stands nearest ahead of the cube's box `self` moved across to `laneX`: what it would
     // hit now, or where it comes down.
     Lane ahead(const Box& self, float laneX) const;
@@ -124,6 +127,8 @@ private:
     Handle controller_;
     ControllerFields fields_;
     std::vector<Box> obstacles_;  // read anew at each decision
+    std::vector<Box> inReach_;    // of them, those in reach of the cube and not behind it
+    std::vector<Box> overheads_;  // and those the lean may meet overhead
     std::vector<Box> ground_;
     std::vector<Box> multipliers_;  // their trigger boxes
     std::vector<Box> steps_;        // ground a step below it, on the ground: it may drop down to it

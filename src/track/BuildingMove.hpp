@@ -6,14 +6,15 @@ namespace laneshift {
 
 // Scrolls a building toward the cube and re-creates it further ahead once it has passed: 100
 // ahead on the base map, 140 on the others.
-class BuildingMove : public Scroller {
+class BuildingMove : public Scroller<BuildingMove> {
 public:
     FIELDS(BuildingMove)
 
 protected:
-    void step() override { stepTowards(static_cast<float>(instPos), speed * 0.2f); }
-    float threshold() const override { return static_cast<float>(instPos); }
-    std::optional<float> gap() const override;
+    friend Scroller;
+    void step() { stepTowards(static_cast<float>(instPos), speed * 0.2f); }
+    float threshold() const { return static_cast<float>(instPos); }
+    std::optional<float> gap() const;
 
 private:
     int instPos = -20;

@@ -5,14 +5,15 @@
 namespace laneshift {
 
 // Carries an island or a plate toward the cube and removes it once it reaches z = -20.
-class IcelandMove : public Scroller {
+class IcelandMove : public Scroller<IcelandMove> {
 public:
     FIELDS(IcelandMove)
 
 protected:
-    void step() override;
-    float threshold() const override { return static_cast<float>(instPos); }
-    std::optional<float> gap() const override;
+    friend Scroller;
+    void step();
+    float threshold() const { return static_cast<float>(instPos); }
+    std::optional<float> gap() const;
 
 private:
     int instPos = -20;

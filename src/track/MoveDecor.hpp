@@ -6,14 +6,15 @@ namespace laneshift {
 
 // Scrolls a decoration along its own backward axis until it has passed, then removes it for
 // good.
-class MoveDecor : public Scroller {
+class MoveDecor : public Scroller<MoveDecor> {
 public:
     FIELDS(MoveDecor)
 
 protected:
-    void step() override;
-    float threshold() const override;
-    std::optional<float> gap() const override;
+    friend Scroller;
+    void step();
+    float threshold() const;
+    std::optional<float> gap() const;
 };
 
 }  // namespace laneshift
