@@ -1,5 +1,6 @@
 #include "platform/Object.hpp"
 
+#include <cstddef>
 #include <cstring>
 
 #include <glm/gtx/transform.hpp>
@@ -163,7 +164,7 @@ void Object::translate(Vec3 delta) {
         return;
     }
     // setPosition(position() + rotation() * delta), asking for the parent's pose once.
-    const Vec3 turned = nestedRotation() * delta;
+    const Vec3 turned = turnedStep(delta);
     if (underMovingTopLevel()) {
         const Vec3 world = parent_->local_.position + local_.position;
         local_.position = world + turned - parent_->local_.position;
@@ -172,6 +173,19 @@ void Object::translate(Vec3 delta) {
     const WorldMatrix& above = parent_->worldMatrix();
     const Vec3 world = Vec3(above.toWorld * glm::vec4(local_.position, 1));
     local_.position = Vec3(above.inverse() * glm::vec4(world + turned, 1));
+}
+
+Vec3 Object::turnedStep(Vec3 step) {
+    if (parent_->parent_->parent_) return nestedRotation() * step;
+    // Under a top-level parent the world rotation follows from the two local ones: while they
+    // and the step are the same bit for bit, so is the turned step (the drifting decorations
+    // take the same step every frame).
+    const Turn now{parent_->local_.rotation, local_.rotation, step, {}};
+    if (turn_ && std::memcmp(turn_.get(), &now, offsetof(Turn, turned)) == 0) return turn_->turned;
+    if (!turn_) turn_ = std::make_unique<Turn>();
+    *turn_ = now;
+    turn_->turned = nestedRotation() * step;
+    return turn_->turned;
 }
 
 void Object::moveTowards(Vec3 target, float maxDistance) {

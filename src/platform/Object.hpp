@@ -171,6 +171,13 @@ private:
         const glm::mat4& inverse() const;
     };
     const WorldMatrix& worldMatrix() const;
+    // A step along the object's own axes turned into the world (nested objects only), with the
+    // local rotations under a top-level parent that it was worked out from.
+    struct Turn {
+        Quat parent, own;
+        Vec3 step, turned;
+    };
+    Vec3 turnedStep(Vec3 step);
     void link(Object* parent);
     void unlink();
 
@@ -193,6 +200,7 @@ private:
     const ObjectDesc* blueprint_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::unique_ptr<WorldMatrix> worldMatrix_;  // made when a child first needs it
+    std::unique_ptr<Turn> turn_;                        // made when it first moves so
 };
 
 }  // namespace laneshift

@@ -220,9 +220,17 @@ TEST_F(EngineObjects, TranslateMovesBitForBitAsThePosesMatricesSayWhileTheParent
             if (level == c.depth) moved->setLocalRotation(eulerDegrees({-90, 0, 0}));
         }
         Object* parent = moved->parent();
-        for (const Vec3 delta : {Vec3{0, 0, 0.02f}, Vec3{0, 0, -0.02f}, Vec3{0.3f, -0.0f, 0}}) {
+        const Quat tilt = eulerDegrees({0, 15, 0});
+        int step = 0;
+        for (const Vec3 delta : {Vec3{0, 0, 0.02f}, Vec3{0, 0, 0.02f}, Vec3{0, 0, 0.02f},
+                                 Vec3{0, 0, -0.02f}, Vec3{0.3f, -0.0f, 0}}) {
             // The parent moves between steps, as a piece of scenery does under its children.
             if (parent) parent->setLocalPosition(parent->localPosition() + Vec3{0, 0, -0.2f});
+            // The same step again once the turned parent turns further, then once the object
+            // itself turns: a turned step kept from before would be stale.
+            if (++step == 2 && c.path == Path::Matrices && c.depth == 1)
+                parent->setLocalRotation(parent->localRotation() * tilt);
+            if (step == 3) moved->setLocalRotation(moved->localRotation() * tilt);
             const Vec3 turnedDelta = moved->rotation() * delta;
             const Vec3 local = moved->localPosition();
             Vec3 expected = local + turnedDelta;
