@@ -321,6 +321,8 @@ void StepWorld::solveConstraints(btContactSolverInfo& info) {
         btDiscreteDynamicsWorld::solveConstraints(info);
         return;
     }
+    // Bullet's sort by island is not stable: with every key the same it still reorders, and the
+    // solver must meet the contacts in Bullet's order.
     contacts_.quickSort(
         [](const btPersistentManifold*, const btPersistentManifold*) { return false; });
     if (contacts_.size() > 0)
