@@ -180,7 +180,10 @@ const Component* Bot::findController(Engine& engine) {
     return found;
 }
 
-Bot::Move Bot::choose(Engine& engine, const Object& cube, const Component& controller) {
+// The decision and the readings it is made of are flattened: the bot runs every frame, and its
+// many small steps cost more in calls than in arithmetic.
+[[gnu::flatten]] Bot::Move Bot::choose(Engine& engine, const Object& cube,
+                                       const Component& controller) {
     // Decide only once the cube stands in its lane, where lane positions can be read off it.
     const float x = cube.position().x;
     const bool settled = lastCubeX_ == x;
@@ -348,7 +351,7 @@ bool Bot::dropLands(const Box& self, float x, float pushed) const {
     return !fullLands && cutLands;
 }
 
-void Bot::readObstacles(Engine& engine, const Object& cube) {
+[[gnu::flatten]] void Bot::readObstacles(Engine& engine, const Object& cube) {
     obstacles_.clear();
     ground_.clear();
     multipliers_.clear();
@@ -428,7 +431,7 @@ float Bot::travelUntilBelow(float top, const Box& self, float speed) const {
     return seconds / frameTime_ * kObstacleStep;
 }
 
-void Bot::pickObstacles(const Box& self) {
+[[gnu::flatten]] void Bot::pickObstacles(const Box& self) {
     inReach_.clear();
     overheads_.clear();
     const float standTop = standY_ + (self.max.y - self.min.y);
@@ -445,7 +448,7 @@ void Bot::pickObstacles(const Box& self) {
     }
 }
 
-Bot::Lane Bot::ahead(const Box& self, float laneX) const {
+[[gnu::flatten]] Bot::Lane Bot::ahead(const Box& self, float laneX) const {
     const float halfWidth = (self.max.x - self.min.x) * 0.5f;
     Lane nearest{kLookAhead + 1};
     nearest.cubeHeight = self.max.y - self.min.y;
