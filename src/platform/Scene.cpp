@@ -15,7 +15,7 @@ namespace {
 
 // Retired copies are looked for once this many have retired: an hour of play then holds what a
 // minute does, and the search costs nothing per frame.
-constexpr std::size_t kFreeEvery = 32;
+constexpr std::size_t kFreeEvery = 64;
 
 const Object& topLevel(const Object& object) {
     const Object* top = &object;
