@@ -497,10 +497,14 @@ void PhysicsWorld::Body::readLayers(PhysicsWorld& physics) {
         labelsRead_ = object->labelChanges();
         layer_ = physics.layerBit(object->layer());
     }
-    static const std::vector<std::string> kNone;
-    const std::vector<std::string>& excluded = collider ? collider->excludeLayers : kNone;
-    if (excluded != excludedNames_) {
-        excludedNames_ = excluded;
+    // Without a collider nothing is excluded.
+    if (!collider) {
+        excludedNames_.clear();
+        excludes_ = 0;
+        return;
+    }
+    if (collider->excludeLayers != excludedNames_) {
+        excludedNames_ = collider->excludeLayers;
         excludes_ = 0;
         for (const std::string& name : excludedNames_) excludes_ |= physics.layerBit(name);
     }
