@@ -532,7 +532,9 @@ Inputs PhysicsWorld::Body::read(PhysicsWorld& physics) {
     return in;
 }
 
-void PhysicsWorld::Body::sync(PhysicsWorld& physics) {
+// Flattened, as is integrateTransforms: every body passes through it every step, and its small
+// calls cost more than their arithmetic. Inlining changes no operation and no order.
+[[gnu::flatten]] void PhysicsWorld::Body::sync(PhysicsWorld& physics) {
     auto& world = static_cast<StepWorld&>(*physics.world_);
     teleported = false;
     const Inputs inputs = read(physics);
@@ -712,7 +714,7 @@ void StepWorld::saveKinematicState(btScalar timeStep) {
     }
 }
 
-void StepWorld::integrateTransforms(btScalar timeStep) {
+[[gnu::flatten]] void StepWorld::integrateTransforms(btScalar timeStep) {
     btTransform predicted;
     for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
         btRigidBody& body = *m_nonStaticRigidBodies[i];
