@@ -160,7 +160,7 @@ void Object::setNestedRotation(Quat rotation) {
 
 void Object::translate(Vec3 delta) {
     if (topLevel()) {
-        local_.position = local_.position + ownTurnedStep(delta);
+        local_.position = local_.position + local_.rotation * delta;
         return;
     }
     // setPosition(position() + rotation() * delta), asking for the parent's pose once.
@@ -173,17 +173,6 @@ void Object::translate(Vec3 delta) {
     const WorldMatrix& above = parent_->worldMatrix();
     const Vec3 world = Vec3(above.toWorld * glm::vec4(local_.position, 1));
     local_.position = Vec3(above.inverse() * glm::vec4(world + turned, 1));
-}
-
-Vec3 Object::ownTurnedStep(Vec3 step) {
-    // While the rotation and the step are the same bit for bit, so is the turned step (the
-    // obstacles and the ground scrollers take the same step every frame).
-    const OwnTurn now{local_.rotation, step, {}};
-    if (ownTurn_ && std::memcmp(&*ownTurn_, &now, offsetof(OwnTurn, turned)) == 0)
-        return ownTurn_->turned;
-    ownTurn_ = now;
-    ownTurn_->turned = local_.rotation * step;
-    return ownTurn_->turned;
 }
 
 Vec3 Object::turnedStep(Vec3 step) {

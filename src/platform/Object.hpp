@@ -178,13 +178,6 @@ private:
         Vec3 step, turned;
     };
     Vec3 turnedStep(Vec3 step);
-    // A step along a top-level object's own axes turned into the world, with the rotation and
-    // the step it was worked out from.
-    struct OwnTurn {
-        Quat own;
-        Vec3 step, turned;
-    };
-    Vec3 ownTurnedStep(Vec3 step);
     void link(Object* parent);
     void unlink();
 
@@ -208,7 +201,6 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::unique_ptr<WorldMatrix> worldMatrix_;  // made when a child first needs it
     std::unique_ptr<Turn> turn_;                        // made when it first moves so
-    std::optional<OwnTurn> ownTurn_;
 };
 
 }  // namespace laneshift
